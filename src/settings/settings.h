@@ -1,0 +1,27 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "settings_window.h"
+
+namespace unitora {
+
+inline constexpr const char* SettingsFileName = "UNITORA.INI";
+
+// Reads every key in the documented order and applies it to the window right
+// after reading it. An error raised while applying a value (a refused tab
+// index, an overflow in a restored conversion) does not stop the loading:
+// the remaining keys are still applied, and the first error's message is
+// returned so the caller can report it once.
+std::optional<std::string> LoadSettings(SettingsWindow& window,
+                                        const std::filesystem::path& file,
+                                        const std::string& mainSection);
+
+// Writes all 45 keys in the documented order. Throws UnableToWrite at the
+// first key that cannot be written; no further key is written.
+void SaveSettings(const SettingsWindow& window,
+                  const std::filesystem::path& file,
+                  const std::string& mainSection);
+
+} // namespace unitora

@@ -1,0 +1,42 @@
+#pragma once
+// The seam between the windows and the things a test cannot click: modal
+// message boxes, the system clipboard, the help engine and the beep. The
+// program installs the real implementation; tests install their own.
+#include <QString>
+
+class QWidget;
+
+namespace unitora::ui {
+
+enum class HelpCommand { Contents, PartialKey, HelpOnHelp };
+
+enum class Answer { Yes, No, Closed };
+
+class UiServices {
+public:
+    virtual ~UiServices() = default;
+
+    // The application error box: modal, titled with the application title,
+    // error icon, OK button. `message` is shown as given (the caller adds
+    // the full stop).
+    virtual void ShowError(QWidget* parent, const QString& message) = 0;
+
+    // The reset confirmation ("Confirm", question icon, Yes default, No).
+    virtual Answer AskResetConfirmation(QWidget* parent) = 0;
+
+    virtual void Beep() = 0;
+
+    // Plain-text clipboard.
+    virtual bool ClipboardHasText() = 0;
+    virtual QString ClipboardText() = 0;
+    virtual void SetClipboardText(const QString& text) = 0;
+
+    virtual void Help(QWidget* parent, HelpCommand command) = 0;
+};
+
+// The services in force; never null once the application has started.
+UiServices& Services();
+// Installs `services` (not owned) and returns the previous ones.
+UiServices* SetServices(UiServices* services);
+
+} // namespace unitora::ui
