@@ -1,5 +1,7 @@
 #pragma once
-// See number_text.cpp for the full contract of reading and writing numbers.
+// Reading an input text into an extended value and writing a result as the
+// output box shows it. See number_text.cpp for the full contract.
+#include <cstddef>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -7,8 +9,14 @@
 
 namespace unitora {
 
+#ifdef __FAST_MATH__
+#error "Unitora's number rules need IEEE arithmetic: do not build with -ffast-math"
+#endif
+
 static_assert(std::numeric_limits<long double>::digits == 64,
               "Unitora computes in 80-bit extended precision (64-bit significand)");
+static_assert(std::numeric_limits<long double>::max_exponent == 16384,
+              "Unitora computes in 80-bit extended precision (15-bit exponent)");
 
 // Raised when reading or arithmetic exceeds the largest finite extended value.
 class FloatingPointOverflow : public std::overflow_error {
@@ -24,9 +32,18 @@ struct ParsedNumber {
 ParsedNumber ParseNumber(std::string_view text);   // may throw FloatingPointOverflow
 std::string FormatResult(long double value);        // never throws
 
+// Longest text FormatResult writes: 18 characters, one of which may be a
+// decimal mark of up to 4 bytes.
+inline constexpr std::size_t FormatResultCapacity = 24;
+// FormatResult into a caller's buffer of FormatResultCapacity bytes; returns
+// the number of bytes written (no terminating NUL). Never throws.
+std::size_t FormatResultTo(long double value, char* out);
+
 // The decimal separator written by FormatResult: one character (UTF-8).
+// It starts as SystemDecimalMark() (read on first use); start-up and the
+// system's settings-change notice set it again with SetDecimalMark.
 const std::string& DecimalMark();
-void SetDecimalMark(std::string_view mark);          // empty -> "."
+void SetDecimalMark(std::string_view mark);          // empty -> "."; keeps the first character
 std::string SystemDecimalMark();                     // from the C library's locale data
 
 } // namespace unitora

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "ini_file.h"
 #include "settings_window.h"
 
 namespace unitora {
@@ -23,5 +24,18 @@ std::optional<std::string> LoadSettings(SettingsWindow& window,
 void SaveSettings(const SettingsWindow& window,
                   const std::filesystem::path& file,
                   const std::string& mainSection);
+
+// The same with a chosen sync policy for each key's write. With
+// SyncPolicy::Data (what the overload above uses) every write is crash-safe
+// and the folder is synced once after the last key, so all 45 keys are on
+// disk when SaveSettings returns.
+void SaveSettings(const SettingsWindow& window,
+                  const std::filesystem::path& file,
+                  const std::string& mainSection,
+                  SyncPolicy sync);
+
+// The category sections, in page order.
+inline constexpr int SettingsPageCount = 13;
+extern const char* const SettingsPageSections[SettingsPageCount];
 
 } // namespace unitora

@@ -1,0 +1,162 @@
+// Time per reading, per writing and per whole conversion over a mix of texts
+// such as people type, beside the C library's strtold and "%.10Lg" doing the
+// same work. Run: bench_conversion [--benchmark_repetitions=5]
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "convert.h"
+#include "unit_tables.h"
+
+namespace {
+
+using namespace unitora;
+
+struct Job {
+    int category;
+    int in;
+    int out;
+    std::string text;
+};
+
+// Typed values: small integers, decimals, a few exponents and negatives.
+const char* const TypedTexts[] = {
+    "1",       "5",          "12",      "100",     "2.5",      "0.5",       "3.14159",  "98.6",
+    "-40",     "1000",       "0.001",   "72",      "1609.344", "1e6",       "2.5e-3",   "123456.789",
+    "0.000621", "6.0221e23", "42",      "750",     "0.25",     "16",        "1.5",      "-17.5",
+    "86400",   "299792458",  "0.0254",  "12.75",   "500",      "3",         "1e-9",     "7.5",
+};
+
+const std::vector<Job>& Jobs() {
+    static const std::vector<Job> jobs = [] {
+        std::mt19937 random(42);
+        std::vector<Job> list;
+        for (int i = 0; i < 4096; ++i) {
+            const int category = static_cast<int>(random() % CategoryCount);
+            const auto size = UnitTable(category).size();
+            list.push_back({category, static_cast<int>(random() % size), static_cast<int>(random() % size),
+                            TypedTexts[random() % std::size(TypedTexts)]});
+        }
+        return list;
+    }();
+    return jobs;
+}
+
+// The values the mix converts to, for the writers alone.
+const std::vector<long double>& Results() {
+    static const std::vector<long double> results = [] {
+        std::vector<long double> list;
+        for (const Job& job : Jobs()) {
+            list.push_back(ConvertNumber(job.category, ParseNumber(job.text).Value, job.in, job.out));
+        }
+        return list;
+    }();
+    return results;
+}
+
+// Values spread over the whole extended range.
+const std::vector<long double>& WideValues() {
+    static const std::vector<long double> values = [] {
+        std::mt19937_64 random(7);
+        std::vector<long double> list;
+        for (int i = 0; i < 4096; ++i) {
+            const int exponent = static_cast<int>(random() % 32760) - 16380;
+            list.push_back(std::ldexp(static_cast<long double>(random() | (1ULL << 63)), exponent - 63));
+        }
+        return list;
+    }();
+    return values;
+}
+
+long double Baseline(const Job& job, long double value) {
+    if (job.category == Temperature) return value;  // formulas cost alike in both
+    const auto table = UnitTable(job.category);
+    return value / table[static_cast<std::size_t>(job.in)].Factor * table[static_cast<std::size_t>(job.out)].Factor;
+}
+
+void BM_ParseNumber(benchmark::State& state) {
+    const auto& jobs = Jobs();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ParseNumber(jobs[i++ & 4095].text));
+    }
+}
+BENCHMARK(BM_ParseNumber);
+
+void BM_Baseline_strtold(benchmark::State& state) {
+    const auto& jobs = Jobs();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        char* end;
+        benchmark::DoNotOptimize(std::strtold(jobs[i++ & 4095].text.c_str(), &end));
+        benchmark::DoNotOptimize(end);
+    }
+}
+BENCHMARK(BM_Baseline_strtold);
+
+void BM_FormatResult(benchmark::State& state) {
+    const auto& values = state.range(0) ? WideValues() : Results();
+    std::size_t i = 0;
+    char buffer[FormatResultCapacity];
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(FormatResultTo(values[i++ & 4095], buffer));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_FormatResult)->ArgName("wide")->Arg(0)->Arg(1);
+
+void BM_Baseline_snprintf(benchmark::State& state) {
+    const auto& values = state.range(0) ? WideValues() : Results();
+    std::size_t i = 0;
+    char buffer[64];
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(std::snprintf(buffer, sizeof buffer, "%.10Lg", values[i++ & 4095]));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_Baseline_snprintf)->ArgName("wide")->Arg(0)->Arg(1);
+
+void BM_ConvertText(benchmark::State& state) {
+    const auto& jobs = Jobs();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const Job& job = jobs[i++ & 4095];
+        benchmark::DoNotOptimize(ConvertText(job.category, job.text, job.in, job.out));
+    }
+}
+BENCHMARK(BM_ConvertText);
+
+void BM_ConvertTextTo(benchmark::State& state) {
+    const auto& jobs = Jobs();
+    std::size_t i = 0;
+    char buffer[ConvertTextCapacity];
+    for (auto _ : state) {
+        const Job& job = jobs[i++ & 4095];
+        benchmark::DoNotOptimize(ConvertTextTo(job.category, job.text, job.in, job.out, buffer));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_ConvertTextTo);
+
+// strtold, the same division and multiplication, snprintf "%.10Lg" into a
+// buffer: the classic way, with no checks at all.
+void BM_Baseline_Conversion(benchmark::State& state) {
+    const auto& jobs = Jobs();
+    std::size_t i = 0;
+    char buffer[64];
+    for (auto _ : state) {
+        const Job& job = jobs[i++ & 4095];
+        const long double value = Baseline(job, std::strtold(job.text.c_str(), nullptr));
+        benchmark::DoNotOptimize(std::snprintf(buffer, sizeof buffer, "%.10Lg", value));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_Baseline_Conversion);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,147 @@
+// What the user waits for at exit (SaveSettings: 45 keys, each an atomic
+// replacement of the file) under each sync policy, and what a start-up costs
+// when the settings file is large garbage.
+//
+//   bench_settings [--benchmark_filter=...]
+//
+// Files go to $UNITORA_BENCH_DIR if set, else the system's temporary folder;
+// point it at the file system that holds ~/.config for figures that matter.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <sys/resource.h>
+
+#include "fake_settings_window.h"
+#include "settings.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using unitora::SyncPolicy;
+using unitora::testing::FakeSettingsWindow;
+using unitora::testing::WindowState;
+
+// A fresh folder for the run, removed at exit.
+class BenchFolderHolder {
+public:
+    BenchFolderHolder() {
+        const char* chosen = std::getenv("UNITORA_BENCH_DIR");
+        const fs::path base = chosen && *chosen ? fs::path(chosen) : fs::temp_directory_path();
+        std::string pattern = (base / "unitora-bench-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) std::abort();
+        path_ = pattern;
+    }
+    ~BenchFolderHolder() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    const fs::path& Path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+const fs::path& BenchFolder() {
+    static const BenchFolderHolder folder;
+    return folder.Path();
+}
+
+WindowState UsedState() {
+    WindowState s;
+    s.tab = 1;
+    s.top = 112, s.left = 176, s.width = 399, s.height = 331;
+    for (int page = 0; page < 13; ++page) {
+        const auto i = static_cast<std::size_t>(page);
+        s.in[i] = page % 5, s.out[i] = (page + 1) % 5, s.text[i] = std::to_string(page * 12.5);
+    }
+    return s;
+}
+
+double MaxRssMegabytes() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// Exit with a file from the previous run in place: 45 writes, each reading
+// the file, writing a new one beside it and renaming it over the old one.
+void BM_SaveSettings(benchmark::State& state) {
+    const auto sync = static_cast<SyncPolicy>(state.range(0));
+    const fs::path file = BenchFolder() / ("save-" + std::to_string(state.range(0))) / "UNITORA.INI";
+    WindowState s = UsedState();
+    FakeSettingsWindow window(s);
+    unitora::SaveSettings(window, file, "Unitora", sync);
+    int run = 0;
+    for (auto _ : state) {
+        window.state.tab = ++run % 13;   // something changes at every exit
+        unitora::SaveSettings(window, file, "Unitora", sync);
+    }
+    state.SetLabel(sync == SyncPolicy::None   ? "no sync"
+                   : sync == SyncPolicy::Data ? "data synced per key, folder once (default)"
+                                              : "data and folder synced per key");
+}
+BENCHMARK(BM_SaveSettings)
+    ->Arg(static_cast<int>(SyncPolicy::None))
+    ->Arg(static_cast<int>(SyncPolicy::Data))
+    ->Arg(static_cast<int>(SyncPolicy::Full))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
+
+void BM_LoadSettingsTypical(benchmark::State& state) {
+    const fs::path file = BenchFolder() / "typical" / "UNITORA.INI";
+    unitora::SaveSettings(FakeSettingsWindow(UsedState()), file, "Unitora", SyncPolicy::None);
+    for (auto _ : state) {
+        FakeSettingsWindow window;
+        benchmark::DoNotOptimize(unitora::LoadSettings(window, file, "Unitora"));
+    }
+}
+BENCHMARK(BM_LoadSettingsTypical)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// Random bytes with stray line ends, NULs and invalid UTF-8, and long lines:
+// one that opens a section and never closes it, one of blanks.
+fs::path GarbageFile(std::size_t megabytes) {
+    const fs::path file = BenchFolder() / ("garbage-" + std::to_string(megabytes) + ".ini");
+    if (fs::exists(file)) return file;
+    std::ofstream out(file, std::ios::binary);
+    std::mt19937_64 random(megabytes);
+    const std::size_t size = megabytes << 20;
+    std::string block(1 << 20, '\0');
+    for (std::size_t written = 0; written < size; written += block.size()) {
+        const std::size_t kind = (written >> 20) % 4;
+        if (kind == 1) {
+            block.assign(block.size(), '[');
+        } else if (kind == 3) {
+            block.assign(block.size(), ' ');
+        } else {
+            for (std::size_t i = 0; i < block.size(); i += 8) {
+                const std::uint64_t bits = random();
+                block.replace(i, 8, reinterpret_cast<const char*>(&bits), 8);
+            }
+        }
+        out.write(block.data(), static_cast<std::streamsize>(block.size()));
+    }
+    return file;
+}
+
+void BM_LoadSettingsGarbage(benchmark::State& state) {
+    const auto megabytes = static_cast<std::size_t>(state.range(0));
+    const fs::path file = GarbageFile(megabytes);
+    for (auto _ : state) {
+        FakeSettingsWindow window;
+        const auto error = unitora::LoadSettings(window, file, "Unitora");
+        if (error || !(window.state == WindowState{})) state.SkipWithError("garbage did not load as defaults");
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(fs::file_size(file)));
+    state.counters["peak_rss_MB"] = MaxRssMegabytes();
+}
+BENCHMARK(BM_LoadSettingsGarbage)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,633 @@
+#include "ini_file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace unitora {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view EscapeMark = "\\\"";
+
+constexpr bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+constexpr char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Where a key is, or where it would go. Offsets are into the whole contents.
+struct Location {
+    bool sectionFound = false;
+    bool keyFound = false;
+    std::size_t valueBegin = 0;   // just after the "="
+    std::size_t valueEnd = 0;     // end of the line's text (before CR LF)
+    std::string stored;           // the value, blanks around it removed
+    std::size_t insertAt = 0;     // just after the section's last entry line
+};
+
+// Finds a key in contents that arrive in pieces, so that a file is read
+// through a small buffer: it keeps no line, only the value of the key it
+// finds, and stops as soon as the answer is known. Outside the wanted section
+// a line costs a look at its first non-blank character and a memchr for its
+// end, so a pass is linear in the size of the file whatever the file holds.
+//
+// A line is classified by its first non-blank character: none (a blank
+// line), "[" (a section header if a "]" follows on the line, else a line that
+// is no entry), ";" or "#" (a comment), anything else (an entry if it has an
+// "="). A CR right before the LF, or at the end of the contents, ends the line.
+class Scanner {
+public:
+    Scanner(std::string_view section, std::string_view key) : section_(section), key_(key) {}
+
+    // Feeds the next piece; the first piece holds at least the first three
+    // bytes of the contents unless the contents are shorter. Returns false once
+    // the answer is known.
+    bool Feed(std::string_view piece) {
+        std::size_t i = 0;
+        if (offset_ == 0 && piece.starts_with(ByteOrderMark)) i = ByteOrderMark.size();
+        while (i < piece.size() && !done_) i = Step(piece, i);
+        offset_ += piece.size();
+        return !done_;
+    }
+
+    Location Finish() {
+        if (!done_) {
+            if (phase_ == Phase::Value) {
+                FinishValue();
+            } else {
+                if (phase_ == Phase::Header) entry_ = inSection_;   // no "]" came
+                EndLine(offset_);
+            }
+        }
+        return std::move(loc_);
+    }
+
+private:
+    enum class Phase { LineStart, PendingCr, Header, Key, Value, SkipLine };
+    enum class Match { Leading, Name, Trailing, Failed };
+
+    // Consumes one or more bytes of piece from i; returns the next index.
+    std::size_t Step(std::string_view piece, std::size_t i) {
+        const char c = piece[i];
+        switch (phase_) {
+        case Phase::LineStart:
+            if (IsBlank(c)) return i + 1;
+            if (c == '\r') {
+                phase_ = Phase::PendingCr;
+                return i + 1;
+            }
+            if (c == '\n') return EndLine(offset_ + i + 1);
+            return BeginContent(c, i);
+        case Phase::PendingCr:
+            if (c == '\n') return EndLine(offset_ + i + 1);
+            // The CR was the line's first character: a line that is no header
+            // and no comment, and whose key is no valid key.
+            entry_ = inSection_;
+            phase_ = Phase::SkipLine;
+            return i;
+        case Phase::Header:
+            if (c == '\n') {   // no "]": not a header
+                entry_ = inSection_;
+                return EndLine(offset_ + i + 1);
+            }
+            if (c == ']') {
+                if (inSection_) {   // the section ends without the key
+                    done_ = true;
+                    return i + 1;
+                }
+                if (match_ != Match::Failed && matched_ == section_.size()) {
+                    inSection_ = true;
+                    loc_.sectionFound = true;
+                    entry_ = true;   // keys go after the header at least
+                }
+                phase_ = Phase::SkipLine;
+                return i + 1;
+            }
+            MatchName(c, section_, match_ == Match::Leading);
+            return i + 1;
+        case Phase::Key:
+            if (c == '\n') return EndLine(offset_ + i + 1);
+            if (c == '=') {
+                if (match_ != Match::Failed && matched_ == key_.size()) {
+                    phase_ = Phase::Value;
+                    loc_.valueBegin = offset_ + i + 1;
+                } else {
+                    phase_ = Phase::SkipLine;
+                }
+                return i + 1;
+            }
+            MatchName(c, key_, false);
+            if (match_ == Match::Failed) phase_ = Phase::SkipLine;
+            return i + 1;
+        case Phase::Value: {
+            const std::size_t end = LineEnd(piece, i);
+            loc_.stored.append(piece.substr(i, end - i));
+            if (end == piece.size()) return end;
+            FinishValue();
+            return end + 1;
+        }
+        case Phase::SkipLine: {
+            const std::size_t end = LineEnd(piece, i);
+            if (end == piece.size()) return end;
+            return EndLine(offset_ + end + 1);
+        }
+        }
+        return i + 1;
+    }
+
+    static std::size_t LineEnd(std::string_view piece, std::size_t from) {
+        const void* newline = std::memchr(piece.data() + from, '\n', piece.size() - from);
+        return newline ? static_cast<std::size_t>(static_cast<const char*>(newline) - piece.data())
+                       : piece.size();
+    }
+
+    std::size_t BeginContent(char c, std::size_t i) {
+        matched_ = 0;
+        if (c == '[') {
+            phase_ = Phase::Header;
+            match_ = Match::Leading;
+            return i + 1;
+        }
+        if (c == ';' || c == '#' || !inSection_) {
+            phase_ = Phase::SkipLine;
+            return i;
+        }
+        entry_ = true;
+        phase_ = Phase::Key;
+        match_ = Match::Name;   // leading blanks are already behind
+        return i;
+    }
+
+    // Compares a name with blanks around it, one character at a time, without
+    // regard to ASCII letter case.
+    void MatchName(char c, std::string_view name, bool leading) {
+        if (match_ == Match::Failed) return;
+        if (leading && IsBlank(c)) return;
+        if (match_ == Match::Leading) match_ = Match::Name;
+        if (match_ == Match::Name && matched_ < name.size() && LowerAscii(c) == LowerAscii(name[matched_])) {
+            ++matched_;
+        } else if (matched_ == name.size() && IsBlank(c)) {
+            match_ = Match::Trailing;
+        } else {
+            match_ = Match::Failed;
+        }
+    }
+
+    // Ends the line before `next`; returns the index in the current piece
+    // where the next line begins.
+    std::size_t EndLine(std::size_t next) {
+        if (entry_) loc_.insertAt = next;
+        entry_ = false;
+        phase_ = Phase::LineStart;
+        return next - offset_;
+    }
+
+    // The value is complete: its line's LF or the end of the contents came.
+    void FinishValue() {
+        std::string& value = loc_.stored;
+        if (!value.empty() && value.back() == '\r') value.pop_back();
+        loc_.valueEnd = loc_.valueBegin + value.size();
+        value = std::string(Trim(value));
+        loc_.keyFound = true;
+        done_ = true;
+    }
+
+    std::string_view section_, key_;
+    std::size_t offset_ = 0;
+    Phase phase_ = Phase::LineStart;
+    Match match_ = Match::Leading;
+    std::size_t matched_ = 0;
+    bool inSection_ = false;
+    bool entry_ = false;   // the current line ends the section's entries so far
+    bool done_ = false;
+    Location loc_;
+};
+
+Location Locate(std::string_view text, std::string_view section, std::string_view key) {
+    Scanner scanner(section, key);
+    scanner.Feed(text);
+    return scanner.Finish();
+}
+
+// The line end used for added lines: the file's own, LF for a new file.
+std::string_view LineEnd(std::string_view contents) {
+    const std::size_t newline = contents.find('\n');
+    if (newline != std::string_view::npos && newline > 0 && contents[newline - 1] == '\r') return "\r\n";
+    return "\n";
+}
+
+// What completes an unterminated last line before something is added after it.
+std::string_view Terminator(std::string_view before, std::string_view lineEnd) {
+    if (before.empty() || before.back() == '\n') return {};
+    if (before.back() == '\r') return "\n";
+    return lineEnd;
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+std::optional<std::string> DecodeEscaped(std::string_view body) {
+    std::string out;
+    out.reserve(body.size());
+    for (std::size_t i = 0; i < body.size(); ++i) {
+        if (body[i] != '\\') {
+            out += body[i];
+            continue;
+        }
+        if (++i == body.size()) return std::nullopt;
+        switch (body[i]) {
+        case '\\': out += '\\'; break;
+        case 'n': out += '\n'; break;
+        case 'r': out += '\r'; break;
+        case '0': out += '\0'; break;
+        default: return std::nullopt;
+        }
+    }
+    return out;
+}
+
+// ---- file access -------------------------------------------------------
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd = -1) : fd_(fd) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor() { if (fd_ >= 0) ::close(fd_); }
+    int Get() const { return fd_; }
+    void Reset(int fd) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = fd;
+    }
+    // Closes now so that the error of close (a late write error on some file
+    // systems) is seen.
+    bool Close() {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+enum class ReadResult { Ok, Missing, Failed };
+
+// The whole file. A FIFO or a device is refused without blocking.
+ReadResult ReadWholeFile(const fs::path& path, std::string& out) {
+    out.clear();
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    if (fd.Get() < 0) return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
+    struct stat info {};
+    if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return ReadResult::Failed;
+    // One extra byte lets a file at its stated size end in one more read call
+    // without growing the buffer.
+    std::size_t capacity = static_cast<std::size_t>(info.st_size) + 1;
+    out.resize(capacity);
+    std::size_t used = 0;
+    for (;;) {
+        if (used == capacity) {
+            capacity *= 2;
+            out.resize(capacity);
+        }
+        const ssize_t got = ::read(fd.Get(), out.data() + used, capacity - used);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            out.clear();
+            return ReadResult::Failed;
+        }
+        if (got == 0) break;
+        used += static_cast<std::size_t>(got);
+    }
+    out.resize(used);
+    return ReadResult::Ok;
+}
+
+// The stored text of a key, read through a small buffer: memory stays near
+// the size of that one value however large the file is. Nothing when the
+// file cannot be read.
+std::optional<std::string> ReadStoredValue(const fs::path& path, std::string_view section,
+                                           std::string_view key) {
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    if (fd.Get() < 0) return std::nullopt;
+    struct stat info {};
+    if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    // A small file is read in one piece that fits it, a large one in pieces
+    // of 64 KiB.
+    const std::size_t pieceSize = std::min<std::size_t>(64 * 1024, static_cast<std::size_t>(info.st_size) + 1);
+    const std::unique_ptr<char[]> piece(new char[pieceSize]);
+    Scanner scanner(section, key);
+    for (;;) {
+        // Each piece is filled before it is scanned, so the first one holds
+        // the byte order mark whole.
+        std::size_t used = 0;
+        while (used < pieceSize) {
+            const ssize_t got = ::read(fd.Get(), piece.get() + used, pieceSize - used);
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) return std::nullopt;
+            if (got == 0) break;
+            used += static_cast<std::size_t>(got);
+        }
+        if (used == 0 || !scanner.Feed(std::string_view(piece.get(), used))) break;
+    }
+    Location loc = scanner.Finish();
+    if (!loc.keyFound) return std::nullopt;
+    return std::move(loc.stored);
+}
+
+bool WriteAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        const ssize_t put = ::write(fd, data.data(), data.size());
+        if (put < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data.remove_prefix(static_cast<std::size_t>(put));
+    }
+    return true;
+}
+
+bool SyncDirectory(const fs::path& dir) {
+    FileDescriptor fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.Get() < 0) return false;
+    // Some file systems cannot sync a folder; they report EINVAL.
+    return ::fsync(fd.Get()) == 0 || errno == EINVAL;
+}
+
+fs::path FolderOf(const fs::path& file) {
+    fs::path dir = file.parent_path();
+    return dir.empty() ? fs::path(".") : dir;
+}
+
+// The file a write replaces: a symbolic link (a settings file kept with the
+// user's other configuration files) is followed, so the link survives.
+std::optional<fs::path> WriteTarget(const fs::path& path) {
+    std::error_code error;
+    if (!fs::is_symlink(fs::symlink_status(path, error))) return path;
+    fs::path target = fs::canonical(path, error);
+    if (error) return std::nullopt;
+    return target;
+}
+
+// A new file in `dir`, opened for writing, named after `base` so that a
+// leftover is recognisable; the mode follows the umask like any new file.
+std::optional<fs::path> CreateTemporary(const fs::path& dir, const std::string& base, FileDescriptor& fd) {
+    static std::minstd_rand generator(static_cast<unsigned>(::getpid()) ^ std::random_device{}());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        fs::path candidate = dir / ("." + base + ".tmp-" + std::to_string(::getpid()) + "-" +
+                                    std::to_string(generator()));
+        const int raw = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (raw >= 0) {
+            fd.Reset(raw);
+            return candidate;
+        }
+        if (errno != EEXIST) return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// Replaces the file's contents at once: the file holds either its old bytes
+// or `contents`, never a mixture, and nothing else is left in the folder.
+bool ReplaceFile(const fs::path& target, std::string_view contents, SyncPolicy sync) {
+    const fs::path dir = FolderOf(target);
+    FileDescriptor fd;
+    const std::optional<fs::path> temporary = CreateTemporary(dir, target.filename().string(), fd);
+    if (!temporary) return false;
+
+    bool ok = true;
+    struct stat old {};
+    if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+        ok = ::fchmod(fd.Get(), old.st_mode & 07777) == 0;
+    }
+    ok = ok && WriteAll(fd.Get(), contents);
+    if (ok && sync != SyncPolicy::None) ok = ::fdatasync(fd.Get()) == 0;
+    ok = fd.Close() && ok;
+    ok = ok && ::rename(temporary->c_str(), target.c_str()) == 0;
+    if (!ok) {
+        ::unlink(temporary->c_str());
+        return false;
+    }
+    if (sync == SyncPolicy::Full) return SyncDirectory(dir);
+    return true;
+}
+
+} // namespace
+
+// ---- text rules --------------------------------------------------------
+
+std::optional<std::int32_t> ParseIniInteger(std::string_view text) {
+    bool hex = false;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        hex = true;
+        text.remove_prefix(2);
+    } else {
+        while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+        if (!text.empty() && text.front() == '$') {
+            hex = true;
+            text.remove_prefix(1);
+        }
+    }
+    if (hex) {
+        if (text.empty()) return std::nullopt;
+        std::uint32_t bits = 0;
+        int significant = 0;
+        for (char c : text) {
+            const int digit = HexDigit(c);
+            if (digit < 0) return std::nullopt;
+            if (significant > 0 || digit != 0) {
+                if (++significant > 8) return std::nullopt;
+                bits = bits << 4 | static_cast<std::uint32_t>(digit);
+            }
+        }
+        return static_cast<std::int32_t>(bits);
+    }
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    if (text.empty()) return std::nullopt;
+    constexpr std::int64_t limit = 2147483648LL;  // |INT32_MIN|
+    std::int64_t magnitude = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        magnitude = magnitude * 10 + (c - '0');
+        if (magnitude > limit) return std::nullopt;
+    }
+    if (!negative && magnitude == limit) return std::nullopt;
+    return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+}
+
+std::string EncodeIniValue(std::string_view value) {
+    const bool needsEscape = value.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+    if (!needsEscape) {
+        const bool quote = !value.empty() &&
+                           (IsBlank(value.front()) || IsBlank(value.back()) ||
+                            (value.size() >= 2 && value.front() == '"' && value.back() == '"'));
+        if (quote) return "\"" + std::string(value) + "\"";
+        if (!value.starts_with(EscapeMark)) return std::string(value);
+    }
+    std::string out(EscapeMark);
+    out.reserve(value.size() + 8);
+    for (char c : value) {
+        switch (c) {
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\0': out += "\\0"; break;
+        default: out += c;
+        }
+    }
+    out += '"';
+    return out;
+}
+
+std::string DecodeIniValue(std::string_view stored) {
+    if (stored.size() > EscapeMark.size() && stored.starts_with(EscapeMark) && stored.back() == '"') {
+        if (auto decoded = DecodeEscaped(stored.substr(2, stored.size() - 3))) return std::move(*decoded);
+    }
+    if (stored.size() >= 2 && stored.front() == '"' && stored.back() == '"') {
+        return std::string(stored.substr(1, stored.size() - 2));
+    }
+    return std::string(stored);
+}
+
+std::size_t Utf8PrefixLength(std::string_view text, std::size_t count) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    std::size_t pos = 0;
+    for (std::size_t n = 0; n < count && pos < text.size(); ++n) {
+        const unsigned char lead = byte(pos);
+        std::size_t length = 1;
+        unsigned char low = 0x80, high = 0xBF;   // allowed range of the second byte
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            if (lead == 0xE0) low = 0xA0;
+            if (lead == 0xED) high = 0x9F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            if (lead == 0xF0) low = 0x90;
+            if (lead == 0xF4) high = 0x8F;
+        }
+        bool valid = pos + length <= text.size();
+        for (std::size_t k = 1; valid && k < length; ++k) {
+            const unsigned char c = byte(pos + k);
+            valid = k == 1 ? (c >= low && c <= high) : (c >= 0x80 && c <= 0xBF);
+        }
+        pos += valid ? length : 1;
+    }
+    return pos;
+}
+
+bool ValidIniName(std::string_view name, IniName kind) {
+    if (name.empty() || IsBlank(name.front()) || IsBlank(name.back())) return false;
+    if (name.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos) return false;
+    if (kind == IniName::Section) return name.find(']') == std::string_view::npos;
+    return name.find('=') == std::string_view::npos && name.front() != ';' && name.front() != '#' &&
+           name.front() != '[';
+}
+
+std::optional<std::string> FindIniValue(std::string_view contents, std::string_view section,
+                                        std::string_view key) {
+    Location loc = Locate(contents, section, key);
+    if (!loc.keyFound) return std::nullopt;
+    return std::move(loc.stored);
+}
+
+std::string SetIniValue(std::string_view contents, std::string_view section, std::string_view key,
+                        std::string_view value) {
+    if (!ValidIniName(section, IniName::Section)) throw std::invalid_argument("invalid INI section name");
+    if (!ValidIniName(key, IniName::Key)) throw std::invalid_argument("invalid INI key name");
+    const std::string encoded = EncodeIniValue(value);
+    const Location loc = Locate(contents, section, key);
+    const std::string_view lineEnd = LineEnd(contents);
+    std::string out;
+    out.reserve(contents.size() + section.size() + key.size() + encoded.size() + 8);
+    if (loc.keyFound) {
+        out.append(contents.substr(0, loc.valueBegin)).append(encoded).append(contents.substr(loc.valueEnd));
+    } else if (loc.sectionFound) {
+        const std::string_view before = contents.substr(0, loc.insertAt);
+        out.append(before).append(Terminator(before, lineEnd));
+        out.append(key).append("=").append(encoded).append(lineEnd);
+        out.append(contents.substr(loc.insertAt));
+    } else {
+        out.append(contents).append(Terminator(contents, lineEnd));
+        out.append("[").append(section).append("]").append(lineEnd);
+        out.append(key).append("=").append(encoded).append(lineEnd);
+    }
+    return out;
+}
+
+// ---- IniFile -----------------------------------------------------------
+
+IniFile::IniFile(fs::path path, SyncPolicy sync) : path_(std::move(path)), sync_(sync) {}
+
+std::string IniFile::ReadString(std::string_view section, std::string_view key,
+                                std::string_view defaultValue) const {
+    std::optional<std::string> stored = ReadStoredValue(path_, section, key);
+    std::string value = stored ? DecodeIniValue(*stored) : std::string(defaultValue);
+    value.resize(Utf8PrefixLength(value, MaxValueCharacters));
+    return value;
+}
+
+std::int32_t IniFile::ReadInteger(std::string_view section, std::string_view key,
+                                  std::int32_t defaultValue) const {
+    return ParseIniInteger(ReadString(section, key, "")).value_or(defaultValue);
+}
+
+bool IniFile::ReadBool(std::string_view section, std::string_view key, bool defaultValue) const {
+    return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
+}
+
+void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+    if (!ValidIniName(section, IniName::Section)) throw std::invalid_argument("invalid INI section name");
+    if (!ValidIniName(key, IniName::Key)) throw std::invalid_argument("invalid INI key name");
+    const UnableToWrite failure(path_.filename().empty() ? path_.string() : path_.filename().string());
+
+    const std::optional<fs::path> target = WriteTarget(path_);
+    if (!target) throw failure;
+    std::error_code error;
+    fs::create_directories(FolderOf(*target), error);
+    if (error) throw failure;
+
+    // Lines the program does not own survive only if the old contents are
+    // known: a file that exists but cannot be read is not replaced.
+    std::string contents;
+    if (ReadWholeFile(*target, contents) == ReadResult::Failed) throw failure;
+    if (!ReplaceFile(*target, SetIniValue(contents, section, key, value), sync_)) throw failure;
+}
+
+void IniFile::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {
+    WriteString(section, key, std::to_string(value));
+}
+
+void IniFile::WriteBool(std::string_view section, std::string_view key, bool value) {
+    WriteString(section, key, value ? "1" : "0");
+}
+
+void IniFile::SyncFolder() const {
+    const std::optional<fs::path> target = WriteTarget(path_);
+    if (!target || !SyncDirectory(FolderOf(*target))) {
+        throw UnableToWrite(path_.filename().empty() ? path_.string() : path_.filename().string());
+    }
+}
+
+} // namespace unitora

@@ -1,0 +1,135 @@
+#pragma once
+// The settings file: a small INI reader and writer with private-profile
+// semantics.
+//
+// File syntax
+//   [Section]        a section; the name is the text between "[" and the first
+//                    "]", blanks around it ignored; a line that begins with
+//                    "[" is never an entry
+//   Key=Value        an entry; the key is the text before the first "=", the
+//                    stored value the text after it, blanks (space, tab) around
+//                    both ignored when reading
+//   ; text, # text   comments; they, blank lines, entries outside any section
+//                    and every line we do not write are kept as they are
+// Section and key names match without regard to ASCII letter case. Only the
+// first section of a name counts, and in it the first entry of a key. Lines
+// end in LF or CR LF; a leading UTF-8 byte order mark is skipped and kept.
+//
+// How a value is stored (the value V as the program holds it)
+//   1. V with no CR, LF or NUL, no blank at either end, and not both beginning
+//      and ending with '"' is stored as it is: "12.5", "", "a=b", "[x]".
+//   2. V with a blank at either end, or beginning and ending with '"', is
+//      stored inside one pair of double quotes: " 12" -> "\" 12\"". Reading
+//      removes one pair of quotes that surround the stored text, so a file
+//      edited by hand with ValueIn="5" reads 5.
+//   3. V holding CR, LF or NUL, or whose form 1 or 2 would begin with a
+//      backslash and a quote, is stored escaped: a backslash and a quote,
+//      then V with "\" -> "\\", LF -> "\n", CR -> "\r", NUL -> "\0", then a
+//      closing quote:  "a<LF>b" -> \"a\nb"
+//      The stored text then holds no line break, and no ordinary value is
+//      stored in this form, so each form reads back exactly the value that was
+//      written. A stored text that merely looks escaped but holds an unknown
+//      escape reads by rules 1 and 2.
+// A read returns at most MaxValueCharacters UTF-8 characters (an invalid
+// byte counts as one character); a character is never split.
+//
+// Each operation is one access to the file; the object keeps only the path.
+// A write reads the whole file, changes one line (or adds the key at the end
+// of its section, or the section with the key at the end of the file), writes
+// the result to a new file in the same folder and renames it over the old one,
+// so the file on disk is always either the old or the new one in full.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace unitora {
+
+// Raised by every failed write; what() is "Unable to write to <file name>".
+// The file keeps its old contents and no temporary file is left behind.
+class UnableToWrite : public std::runtime_error {
+public:
+    explicit UnableToWrite(const std::string& fileName)
+        : std::runtime_error("Unable to write to " + fileName) {}
+};
+
+// How far a write waits for the disk before it returns.
+enum class SyncPolicy {
+    None,   // rename only: fast, but after a power cut some file systems may
+            // show an empty file
+    Data,   // the new file's data is synced before the rename: after a crash
+            // the file is the old one or the new one, never a partial one
+    Full,   // Data, and the folder is synced after the rename: the new file
+            // is on disk when the write returns
+};
+
+class IniFile {
+public:
+    static constexpr std::size_t MaxValueCharacters = 1023;
+
+    // Remembers the path; touches no file.
+    explicit IniFile(std::filesystem::path path, SyncPolicy sync = SyncPolicy::Full);
+
+    const std::filesystem::path& Path() const { return path_; }
+
+    // The default when the file, the section or the key is absent or the file
+    // cannot be read. Never throws for the file's contents.
+    std::string ReadString(std::string_view section, std::string_view key,
+                           std::string_view defaultValue) const;
+    // The stored text converted by ParseIniInteger; the default when it is
+    // empty or not an integer.
+    std::int32_t ReadInteger(std::string_view section, std::string_view key,
+                             std::int32_t defaultValue) const;
+    bool ReadBool(std::string_view section, std::string_view key, bool defaultValue) const;
+
+    // Creates the folder, the file, the section and the key as needed. Throws
+    // UnableToWrite on failure, std::invalid_argument for a section or key
+    // name that the syntax cannot hold (see ValidIniName).
+    void WriteString(std::string_view section, std::string_view key, std::string_view value);
+    void WriteInteger(std::string_view section, std::string_view key, std::int32_t value);
+    void WriteBool(std::string_view section, std::string_view key, bool value);
+
+    // Syncs the folder, making every rename done so far durable. Throws
+    // UnableToWrite.
+    void SyncFolder() const;
+
+private:
+    std::filesystem::path path_;
+    SyncPolicy sync_;
+};
+
+// The integer text rule: "0x"/"0X" before at least one more character reads
+// as "$"; leading spaces (not tabs) are skipped; "$" and 1 to 8 significant
+// hexadecimal digits give the 32 bits as two's complement; otherwise an
+// optional sign and decimal digits within the 32-bit signed range. Anything
+// else, a trailing blank or an empty text included, gives nullopt.
+std::optional<std::int32_t> ParseIniInteger(std::string_view text);
+
+// The text operations behind IniFile, on the file's contents in memory.
+
+// The stored text of the key (after "=", blanks around it removed, still
+// encoded), or nullopt when the section or the key is absent.
+std::optional<std::string> FindIniValue(std::string_view contents,
+                                        std::string_view section,
+                                        std::string_view key);
+// The contents with the key set to `value` (encoded). Throws
+// std::invalid_argument for names that ValidIniName refuses.
+std::string SetIniValue(std::string_view contents, std::string_view section,
+                        std::string_view key, std::string_view value);
+
+std::string EncodeIniValue(std::string_view value);
+std::string DecodeIniValue(std::string_view stored);
+
+// The byte length of the first `count` characters of UTF-8 text.
+std::size_t Utf8PrefixLength(std::string_view text, std::size_t count);
+
+enum class IniName { Section, Key };
+// Whether `name` can be written as a section or key name and read back:
+// not empty, no blank at either end, no CR, LF or NUL; a section name holds
+// no "]"; a key holds no "=" and does not begin with ";", "#" or "[".
+bool ValidIniName(std::string_view name, IniName kind);
+
+} // namespace unitora

@@ -1,0 +1,91 @@
+#include "settings.h"
+
+#include <exception>
+
+namespace unitora {
+
+const char* const SettingsPageSections[SettingsPageCount] = {
+    "Length", "Area",     "Volume",      "Time",  "Speed", "Mass", "Force",
+    "Energy", "Power",    "Pressure",    "Temperature", "Angle", "Light",
+};
+
+namespace {
+
+// Collects the first error raised while one key is read and applied, and
+// lets loading go on: stopping at the first refused value would leave every
+// later key unapplied, and the next save would then overwrite the user's
+// stored units and values with that emptiness.
+class FirstError {
+public:
+    template <typename Step>
+    void Run(Step&& step) {
+        try {
+            step();
+        } catch (const std::exception& error) {
+            if (!message_) message_ = error.what();
+        }
+    }
+    std::optional<std::string> Take() { return std::move(message_); }
+
+private:
+    std::optional<std::string> message_;
+};
+
+} // namespace
+
+std::optional<std::string> LoadSettings(SettingsWindow& window, const std::filesystem::path& file,
+                                        const std::string& mainSection) {
+    const IniFile ini(file);
+    FirstError errors;
+
+    errors.Run([&] { window.SetTabIndex(ini.ReadInteger(mainSection, "TabIndex", window.TabIndex())); });
+
+    bool maximized = false;
+    errors.Run([&] { maximized = ini.ReadBool(mainSection, "IsMaximized", window.IsMaximized()); });
+    if (maximized) {
+        // The frame keys are not read: the frame the window has now becomes
+        // its normal frame, to which restoring returns.
+        errors.Run([&] { window.SetMaximized(true); });
+    } else {
+        errors.Run([&] { window.SetFrameTop(ini.ReadInteger(mainSection, "FormTop", window.FrameTop())); });
+        errors.Run([&] { window.SetFrameLeft(ini.ReadInteger(mainSection, "FormLeft", window.FrameLeft())); });
+        errors.Run([&] { window.SetFrameWidth(ini.ReadInteger(mainSection, "FormWidth", window.FrameWidth())); });
+        errors.Run([&] { window.SetFrameHeight(ini.ReadInteger(mainSection, "FormHeight", window.FrameHeight())); });
+    }
+
+    for (int page = 0; page < SettingsPageCount; ++page) {
+        const char* section = SettingsPageSections[page];
+        errors.Run([&] { window.SetSelectedIn(page, ini.ReadInteger(section, "FormatIn", -1)); });
+        errors.Run([&] { window.SetSelectedOut(page, ini.ReadInteger(section, "FormatOut", -1)); });
+        errors.Run([&] { window.SetInputText(page, ini.ReadString(section, "ValueIn", "")); });
+    }
+    return errors.Take();
+}
+
+void SaveSettings(const SettingsWindow& window, const std::filesystem::path& file,
+                  const std::string& mainSection, SyncPolicy sync) {
+    IniFile ini(file, sync);
+    // The writing order differs from the reading order: IsMaximized comes last.
+    ini.WriteInteger(mainSection, "TabIndex", window.TabIndex());
+    ini.WriteInteger(mainSection, "FormTop", window.FrameTop());
+    ini.WriteInteger(mainSection, "FormLeft", window.FrameLeft());
+    ini.WriteInteger(mainSection, "FormWidth", window.FrameWidth());
+    ini.WriteInteger(mainSection, "FormHeight", window.FrameHeight());
+    ini.WriteBool(mainSection, "IsMaximized", window.IsMaximized());
+    for (int page = 0; page < SettingsPageCount; ++page) {
+        const char* section = SettingsPageSections[page];
+        ini.WriteInteger(section, "FormatIn", window.SelectedIn(page));
+        ini.WriteInteger(section, "FormatOut", window.SelectedOut(page));
+        ini.WriteString(section, "ValueIn", window.InputText(page));
+    }
+    // Each write above was already crash-safe; one sync of the folder makes
+    // the last rename durable, and with it all earlier ones.
+    if (sync == SyncPolicy::Data) ini.SyncFolder();
+}
+
+void SaveSettings(const SettingsWindow& window, const std::filesystem::path& file,
+                  const std::string& mainSection) {
+    SaveSettings(window, file, mainSection, SyncPolicy::Data);
+}
+
+} // namespace unitora

@@ -1,0 +1,249 @@
+#include "about.h"
+
+#include <QFont>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHideEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
+
+namespace {
+
+// Fonts with the metrics of the faces the box was laid out for. The families
+// after the first are fallbacks for systems without the Liberation fonts.
+QFont NameFont()
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("Liberation Serif"), QStringLiteral("Times New Roman"),
+                      QStringLiteral("serif")});
+    font.setPixelSize(29);
+    font.setBold(true);
+    font.setItalic(true);
+    return font;
+}
+
+QFont SmallFont(bool bold = false)
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
+                      QStringLiteral("sans-serif")});
+    font.setPixelSize(11);
+    font.setBold(bold);
+    return font;
+}
+
+QFont FormFont()
+{
+    QFont font = SmallFont();
+    font.setPixelSize(13);
+    return font;
+}
+
+void SetTextColour(QWidget* widget, const QColor& colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    palette.setColor(QPalette::ButtonText, colour);
+    widget->setPalette(palette);
+}
+
+// A label at a fixed place that takes the size its text needs, as the small
+// labels along the bottom of the box do.
+QLabel* AutoSizedLabel(QWidget* parent, const char* name, const QString& text, int left,
+                       int top, const QFont& font)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setFont(font);
+    label->move(left, top);
+    label->adjustSize();
+    return label;
+}
+
+// A push button whose glyph sits 2 pixels from its left edge and whose
+// caption is centred in the room to the right of the glyph, as the classic
+// OK button is drawn, rather than Qt's centring of glyph and caption together.
+class GlyphButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        const QString caption = option.text;
+        const QIcon glyph = option.icon;
+        option.text.clear();
+        option.icon = QIcon();
+        style()->drawControl(QStyle::CE_PushButton, &option, &painter, this);
+
+        const QSize glyphSize = iconSize();
+        const int shift = isDown() ? 1 : 0;
+        QRect glyphRect(QPoint(2 + shift, (height() - glyphSize.height()) / 2 + shift),
+                        glyphSize);
+        glyph.paint(&painter, glyphRect, Qt::AlignCenter,
+                    isEnabled() ? QIcon::Normal : QIcon::Disabled);
+
+        QRect captionRect = rect();
+        captionRect.setLeft(glyphRect.right() + 1);
+        captionRect.translate(shift, shift);
+        style()->drawItemText(&painter, captionRect, Qt::AlignCenter | Qt::TextShowMnemonic,
+                              palette(), isEnabled(), caption, QPalette::ButtonText);
+        if (hasFocus()) {
+            QStyleOptionFocusRect focus;
+            focus.initFrom(this);
+            focus.rect = rect().adjusted(4, 4, -4, -4);
+            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+        }
+    }
+};
+
+} // namespace
+
+Tfrm_About::Tfrm_About(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("frm_About"));
+    setWindowTitle(QStringLiteral("About"));
+    setFont(FormFont());
+    setFixedSize(474, 226);
+    setSizeGripEnabled(false);
+
+    // Creation order is painting order: the white copy of the name goes
+    // first so that the dark one, one pixel up and left, covers all of it
+    // but the lower right edges of the letters.
+    Label2 = AutoSizedLabel(this, "Label2", QStringLiteral("Unitora"), 253, 9, NameFont());
+    SetTextColour(Label2, Qt::white);
+    Label1 = AutoSizedLabel(this, "Label1", QStringLiteral("Unitora"), 252, 8, NameFont());
+
+    Label3 = new QLabel(QStringLiteral("Version 1.31 - March 1, 1996"), this);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label3->setFont(SmallFont());
+    Label3->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Label3->setGeometry(248, 48, 217, 17);
+    SetTextColour(Label3, Qt::black);
+
+    Bevel1 = new QFrame(this);
+    Bevel1->setObjectName(QStringLiteral("Bevel1"));
+    Bevel1->setFrameShape(QFrame::HLine);
+    Bevel1->setFrameShadow(QFrame::Sunken);
+    Bevel1->setGeometry(248, 93, 217, 2);
+
+    Label6 = new QLabel(this);
+    Label6->setObjectName(QStringLiteral("Label6"));
+    Label6->setFont(SmallFont());
+    Label6->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Label6->setGeometry(248, 128, 217, 17);
+    SetTextColour(Label6, Qt::black);
+
+    Label8 = AutoSizedLabel(this, "Label8", QStringLiteral("Total Units Supported: "), 8, 200,
+                            SmallFont());
+    SetTextColour(Label8, Qt::black);
+    Label9 = AutoSizedLabel(this, "Label9", QStringLiteral("0"), 120, 200, SmallFont(true));
+    SetTextColour(Label9, Qt::black);
+    Label10 = AutoSizedLabel(this, "Label10", QStringLiteral("Version Platform:"), 344, 200,
+                             SmallFont());
+    SetTextColour(Label10, Qt::black);
+    Label11 = AutoSizedLabel(this, "Label11", QStringLiteral("16-bit"), 430, 200,
+                             SmallFont(true));
+    SetTextColour(Label11, Qt::black);
+
+    OKButton = new GlyphButton(QStringLiteral("OK"), this);
+    OKButton->setObjectName(QStringLiteral("OKButton"));
+    OKButton->setFont(SmallFont(true));
+    SetTextColour(OKButton, Qt::black);
+    OKButton->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton, nullptr, this));
+    OKButton->setIconSize(QSize(16, 16));
+    OKButton->setGeometry(191, 194, 90, 27);
+    OKButton->setDefault(true);
+    OKButton->setAutoDefault(true);
+    connect(OKButton, &QPushButton::clicked, this, &Tfrm_About::OKButtonClick);
+
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFrameShape(QFrame::Panel);
+    Panel1->setFrameShadow(QFrame::Sunken);
+    Panel1->setLineWidth(1);
+    Panel1->setGeometry(8, 8, 227, 177);
+
+    Image1 = new QLabel(Panel1);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setPixmap(QPixmap(QStringLiteral(":/unitora/pictures/about.png")));
+    Image1->move(1, 1);
+    Image1->adjustSize();
+
+    // The button leads the tab order and has the focus whenever the box opens.
+    setTabOrder(OKButton, Panel1);
+    OKButton->setFocus();
+
+    FormCreate();
+}
+
+void Tfrm_About::FormCreate()
+{
+    Label11->setText(QStringLiteral("32-bit"));
+    Label11->adjustSize();
+    Label6->setText(QStringLiteral("Built with C++20 and Qt 6"));
+}
+
+void Tfrm_About::ShowModal(int unitCount)
+{
+    Label9->setText(QString::number(unitCount));
+    Label9->adjustSize();
+    PlaceForShowing();
+    OKButton->setFocus();
+    exec();
+}
+
+void Tfrm_About::OKButtonClick()
+{
+    accept();
+}
+
+void Tfrm_About::PlaceForShowing()
+{
+    if (!shownBefore_) {
+        QScreen* screen = parentWidget() ? parentWidget()->screen() : nullptr;
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
+        if (screen) {
+            const QRect area = screen->geometry();
+            move(area.left() + (area.width() - width()) / 2,
+                 area.top() + (area.height() - height()) / 2);
+        }
+        shownBefore_ = true;
+    } else {
+        move(lastPlace_);
+    }
+}
+
+void Tfrm_About::keyPressEvent(QKeyEvent* event)
+{
+    // The box has no Cancel button, so Escape has nothing to press; only OK
+    // (Enter, Space or a click) closes it.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void Tfrm_About::hideEvent(QHideEvent* event)
+{
+    if (!event->spontaneous())
+        lastPlace_ = pos();
+    QDialog::hideEvent(event);
+}
+
+QIcon unitora::ui::ProgramIcon()
+{
+    return QIcon(QStringLiteral(":/unitora/icons/unitora-32.png"));
+}

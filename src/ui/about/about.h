@@ -1,0 +1,56 @@
+#pragma once
+// The About box: created once at start-up, hidden, shown modally by the About
+// command and hidden again by its OK button. It is never re-created, so the
+// place where the user left it survives between showings.
+#include <QDialog>
+#include <QIcon>
+#include <QPoint>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+
+class Tfrm_About : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tfrm_About(QWidget* parent = nullptr);
+
+    // Puts `unitCount` into Label9 and runs the box modally. The count comes
+    // from the unit tables (unitora::TotalUnitCount()).
+    void ShowModal(int unitCount);
+
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QFrame* Bevel1 = nullptr;
+    QLabel* Label6 = nullptr;
+    QLabel* Label8 = nullptr;
+    QLabel* Label9 = nullptr;
+    QLabel* Label10 = nullptr;
+    QLabel* Label11 = nullptr;
+    QPushButton* OKButton = nullptr;
+    QFrame* Panel1 = nullptr;
+    QLabel* Image1 = nullptr;
+
+public slots:
+    void OKButtonClick();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    // Runs once, at the end of construction.
+    void FormCreate();
+    void PlaceForShowing();
+
+    bool shownBefore_ = false;
+    QPoint lastPlace_;
+};
+
+namespace unitora::ui {
+
+// The program's own icon: the 32 x 32 picture for window title bars.
+QIcon ProgramIcon();
+
+} // namespace unitora::ui

@@ -1,0 +1,161 @@
+#include "startup.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSessionManager>
+#include <QStandardPaths>
+
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "about.h"
+#include "conv.h"
+#include "error_guard.h"
+#include "help.h"
+#include "quit_signals.h"
+#include "settings.h"
+#include "ui_services.h"
+#include "unit_tables.h"
+
+namespace unitora::ui {
+namespace {
+
+const QString kTitle = QStringLiteral("Unitora");
+const QString kHelpFile = QStringLiteral("UNITORA.HLP");
+
+std::filesystem::path SettingsPath() { return SettingsFilePath().toStdString(); }
+
+// Every value the settings file would hold, to tell whether a save made
+// while the session was ending is still current at exit.
+std::vector<std::string> Snapshot(const SettingsWindow& w)
+{
+    std::vector<std::string> values{std::to_string(w.TabIndex()), std::to_string(w.FrameTop()),
+                                    std::to_string(w.FrameLeft()), std::to_string(w.FrameWidth()),
+                                    std::to_string(w.FrameHeight()), std::to_string(w.IsMaximized())};
+    for (int page = 0; page < CategoryCount; ++page) {
+        values.push_back(std::to_string(w.SelectedIn(page)));
+        values.push_back(std::to_string(w.SelectedOut(page)));
+        values.push_back(w.InputText(page));
+    }
+    return values;
+}
+
+// A stored frame that no screen shows would open a window nobody can reach:
+// it is moved onto the primary screen, keeping its size.
+void KeepOnScreen(Tfrm_Converter& window)
+{
+    if (window.IsMaximized() || QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return;
+    const QRect frame(window.FrameLeft(), window.FrameTop(), window.FrameWidth(), window.FrameHeight());
+    const auto screens = QGuiApplication::screens();
+    for (const QScreen* screen : screens)
+        if (screen->availableGeometry().intersects(frame))
+            return;
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    if (!primary)
+        return;
+    const QRect area = primary->availableGeometry();
+    window.SetFrameLeft(area.left() + std::max(0, (area.width() - frame.width()) / 2));
+    window.SetFrameTop(area.top() + std::max(0, (area.height() - frame.height()) / 2));
+}
+
+class Program {
+public:
+    Program()
+    {
+        // The main window's creation: caption, tables, lists, then the stored
+        // state. An error shows the error box once; start-up goes on.
+        Guarded([this] {
+            frm_Converter.FormCreate();
+            const std::optional<std::string> error =
+                LoadSettings(frm_Converter, SettingsPath(), kTitle.toStdString());
+            if (error)
+                Services().ShowError(&frm_Converter, QString::fromStdString(*error) + QLatin1Char('.'));
+        });
+        Guarded([this] { KeepOnScreen(frm_Converter); });
+        frm_About = new Tfrm_About(&frm_Converter);
+        frm_Converter.SetAboutHandler([this] { frm_About->ShowModal(TotalUnitCount()); });
+    }
+
+    int Run()
+    {
+        QuitSignals signals;
+        QObject::connect(&signals, &QuitSignals::quitRequested, qApp, [] { QCoreApplication::quit(); });
+        QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp,
+                         [this](QSessionManager&) { Save(); });
+        // The main window's close ends the program even while the help
+        // window is still open.
+        closeWatcher_.reset(new CloseWatcher(&frm_Converter));
+
+        frm_Converter.show();
+        QApplication::exec();
+        FormDestroy();
+        return 0;
+    }
+
+private:
+    // Quits the loop when the main window has been closed (by its close box,
+    // Alt+F4, Action > Exit or the window manager).
+    class CloseWatcher : public QObject {
+    public:
+        explicit CloseWatcher(QWidget* window) : window_(window) { window->installEventFilter(this); }
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (watched == window_ && event->type() == QEvent::Close)
+                QMetaObject::invokeMethod(qApp, [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
+            return false;
+        }
+
+    private:
+        QWidget* window_;
+    };
+
+    void FormDestroy()
+    {
+        frm_About->hide();
+        frm_Converter.hide();
+        if (!savedSnapshot_ || *savedSnapshot_ != Snapshot(frm_Converter))
+            Save();
+    }
+
+    void Save()
+    {
+        Guarded([this] {
+            savedSnapshot_ = Snapshot(frm_Converter);
+            SaveSettings(frm_Converter, SettingsPath(), kTitle.toStdString());
+        });
+    }
+
+    Tfrm_Converter frm_Converter;
+    Tfrm_About* frm_About = nullptr;   // owned by the main window
+    std::unique_ptr<CloseWatcher> closeWatcher_;
+    std::optional<std::vector<std::string>> savedSnapshot_;
+};
+
+} // namespace
+
+QString SettingsFilePath()
+{
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    return QDir(base).filePath(QStringLiteral("unitora/UNITORA.INI"));
+}
+
+int RunUnitora(int& argc, char** argv)
+{
+    Application app(argc, argv);
+    QApplication::setApplicationName(kTitle);
+    QApplication::setApplicationVersion(QStringLiteral("1.31"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.unitora.Unitora"));
+    QApplication::setWindowIcon(ProgramIcon());
+    SetHelpFile(kHelpFile);
+
+    Program program;
+    return program.Run();
+}
+
+} // namespace unitora::ui

@@ -1,0 +1,425 @@
+#include "conv.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
+#include <QShortcut>
+#include <QVBoxLayout>
+#include <climits>
+
+#include "conv_layout.h"
+#include "convert.h"
+#include "error_guard.h"
+#include "number_text.h"
+#include "page_widgets.h"
+#include "tab_set.h"
+#include "ui_services.h"
+#include "unit_tables.h"
+
+using unitora::ui::Guarded;
+using unitora::ui::Notebook;
+using unitora::ui::Panel;
+using unitora::ui::Services;
+using unitora::ui::TabSet;
+using unitora::ui::UnitList;
+
+namespace {
+
+using Handler = void (Tfrm_Converter::*)();
+
+// Change handler N serves page N.
+constexpr std::array<Handler, Tfrm_Converter::PageCount> ChangeHandlers = {
+    &Tfrm_Converter::Length_Change, &Tfrm_Converter::Area_Change,
+    &Tfrm_Converter::Vol_Change,    &Tfrm_Converter::Time_Change,
+    &Tfrm_Converter::Speed_Change,  &Tfrm_Converter::Mass_Change,
+    &Tfrm_Converter::Force_Change,  &Tfrm_Converter::Energy_Change,
+    &Tfrm_Converter::Power_Change,  &Tfrm_Converter::Press_Change,
+    &Tfrm_Converter::Temp_Change,   &Tfrm_Converter::Angle_Change,
+    &Tfrm_Converter::Light_Change,
+};
+
+QFont WindowFont() {
+    // Arial's metrics; fonts-liberation stands in for it on Debian.
+    QFont font;
+    font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
+    font.setPixelSize(13);
+    font.setBold(true);
+    return font;
+}
+
+QFont TabFont() {
+    QFont font;
+    font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
+    font.setPixelSize(9);
+    return font;
+}
+
+QFont ArrowFont() {
+    QFont font;
+    font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
+    font.setPixelSize(24);
+    return font;
+}
+
+// A heavy right-pointing arrow.
+const QString ArrowGlyph = QStringLiteral("\u2794");
+
+QString CategoryText(int n) {
+    const auto name = unitora::CategoryName(n);
+    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+QAction* AddItem(QMenu* menu, const char* name, const QString& caption,
+                 const QKeySequence& shortcut = {}) {
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(QString::fromLatin1(name));
+    if (!shortcut.isEmpty()) action->setShortcut(shortcut);
+    return action;
+}
+
+} // namespace
+
+Tfrm_Converter::Tfrm_Converter(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("frm_Converter"));
+    setWindowTitle(QStringLiteral("Unitora"));
+    decimalMarkSource_ = [] { return QLocale::system().decimalPoint(); };
+
+    BuildMenu();
+    BuildPages();
+    // The window's own size: the design's client area below the menu bar.
+    resize(DesignClientWidth, DesignClientHeight + MainMenu1->sizeHint().height());
+    RefreshDecimalMark();
+}
+
+Tfrm_Converter::~Tfrm_Converter() {
+    // The focus moves while the children are destroyed; no tracking then.
+    for (Page& page : Pages) {
+        for (QObject* watched : std::initializer_list<QObject*>{
+                 page.pan, page.txt_In, page.txt_Out, page.lst_In, page.lst_Out})
+            watched->removeEventFilter(this);
+    }
+}
+
+void Tfrm_Converter::BuildMenu() {
+    MainMenu1 = menuBar();
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+
+    Main1 = MainMenu1->addMenu(QStringLiteral("&Action"));
+    Main1->setObjectName(QStringLiteral("Main1"));
+    Reset1 = AddItem(Main1, "Reset1", QStringLiteral("&Reset"), QKeySequence(Qt::CTRL | Qt::Key_R));
+    N1 = Main1->addSeparator();
+    N1->setObjectName(QStringLiteral("N1"));
+    Exit1 = AddItem(Main1, "Exit1", QStringLiteral("E&xit"));
+
+    Edit1 = MainMenu1->addMenu(QStringLiteral("&Edit"));
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Cut1 = AddItem(Edit1, "Cut1", QStringLiteral("Cu&t"), QKeySequence(Qt::CTRL | Qt::Key_X));
+    Copy1 = AddItem(Edit1, "Copy1", QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C));
+    Paste1 = AddItem(Edit1, "Paste1", QStringLiteral("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V));
+
+    Help1 = MainMenu1->addMenu(QStringLiteral("&Help"));
+    Help1->setObjectName(QStringLiteral("Help1"));
+    Contents1 = AddItem(Help1, "Contents1", QStringLiteral("&Contents"), QKeySequence(Qt::Key_F1));
+    SearchforHelpOn1 = AddItem(Help1, "SearchforHelpOn1", QStringLiteral("&Search for Help On..."));
+    HowtoUseHelp1 = AddItem(Help1, "HowtoUseHelp1", QStringLiteral("&How to Use Help"));
+    N2 = Help1->addSeparator();
+    N2->setObjectName(QStringLiteral("N2"));
+    About1 = AddItem(Help1, "About1", QStringLiteral("&About..."));
+
+    const auto wire = [this](QAction* action, Handler handler) {
+        connect(action, &QAction::triggered, this, [this, handler] { Guarded([&] { (this->*handler)(); }); });
+    };
+    wire(Reset1, &Tfrm_Converter::Reset1Click);
+    wire(Exit1, &Tfrm_Converter::Exit1Click);
+    wire(Cut1, &Tfrm_Converter::Cut1Click);
+    wire(Copy1, &Tfrm_Converter::Copy1Click);
+    wire(Paste1, &Tfrm_Converter::Paste1Click);
+    wire(Contents1, &Tfrm_Converter::Contents1Click);
+    wire(SearchforHelpOn1, &Tfrm_Converter::SearchforHelpOn1Click);
+    wire(HowtoUseHelp1, &Tfrm_Converter::HowtoUseHelp1Click);
+    wire(About1, &Tfrm_Converter::About1Click);
+    connect(Edit1, &QMenu::aboutToShow, this, [this] { Guarded([this] { Edit1Click(); }); });
+
+    // The clipboard shortcuts belong to the window and pass the Edit menu's
+    // rule even while an item is disabled (a disabled QAction's own shortcut
+    // would not fire at all). The items keep their shortcuts for display,
+    // bound to the menu alone so the two never compete.
+    int i = 0;
+    for (QAction* item : {Cut1, Copy1, Paste1}) {
+        item->setShortcutContext(Qt::WidgetShortcut);
+        auto* shortcut = new QShortcut(item->shortcut(), this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, item] { Guarded([&] { RunEditCommand(item); }); });
+        clipboardShortcuts_[static_cast<std::size_t>(i++)] = shortcut;
+    }
+}
+
+void Tfrm_Converter::BuildPages() {
+    // The window's font is the client area's: the menu bar keeps the
+    // desktop's menu font, as menus do everywhere.
+    auto* client = new QWidget(this);
+    client->setFont(WindowFont());
+    auto* column = new QVBoxLayout(client);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    Notebook1 = new Notebook(client);
+    Notebook1->setObjectName(QStringLiteral("Notebook1"));
+    column->addWidget(Notebook1, 1);
+
+    TabSet1 = new TabSet(client);
+    TabSet1->setObjectName(QStringLiteral("TabSet1"));
+    TabSet1->setFont(TabFont());
+    TabSet1->setShape(QTabBar::RoundedSouth);
+    TabSet1->setExpanding(false);
+    TabSet1->setUsesScrollButtons(true);
+    TabSet1->setElideMode(Qt::ElideNone);
+    TabSet1->setFixedHeight(21);
+    column->addWidget(TabSet1);
+    setCentralWidget(client);
+
+    for (int n = 0; n < PageCount; ++n) {
+        auto* sheet = new QWidget(Notebook1);
+        auto* fill = new QVBoxLayout(sheet);
+        fill->setContentsMargins(0, 0, 0, 0);
+        Page& page = Pages[static_cast<std::size_t>(n)];
+        const QString number = QString::number(n);
+        const QString category = CategoryText(n);
+
+        page.pan = new Panel(sheet);
+        page.pan->setObjectName(QStringLiteral("pan_") + number);
+        fill->addWidget(page.pan);
+
+        page.lab = new QLabel(ArrowGlyph, page.pan);
+        page.lab->setObjectName(QStringLiteral("lab_") + number);
+        page.lab->setFont(ArrowFont());
+        // The box of the original arrow glyph, 26 pixels square, with our
+        // glyph centred in it, so the arrow sits where it always sat.
+        page.lab->setGeometry(184, unitora::ui::EditTop, 26, 26);
+        page.lab->setAlignment(Qt::AlignCenter);
+        page.lab->setAccessibleName(QStringLiteral("to"));
+
+        page.txt_In = new QLineEdit(page.pan);
+        page.txt_In->setObjectName(QStringLiteral("txt_In") + number);
+        page.txt_In->setGeometry(unitora::ui::EditLeft, unitora::ui::EditTop, 145, unitora::ui::EditHeight);
+        page.txt_In->setMaxLength(INT_MAX);
+        // Every character goes through the key filter as a key event.
+        page.txt_In->setAttribute(Qt::WA_InputMethodEnabled, false);
+        page.txt_In->setAccessibleName(category + QStringLiteral(" value"));
+
+        page.lst_In = new UnitList(page.pan);
+        page.lst_In->setObjectName(QStringLiteral("lst_In") + number);
+        page.lst_In->setGeometry(64, unitora::ui::ListTop, 105, 185);
+        page.lst_In->setAccessibleName(category + QStringLiteral(" input unit"));
+
+        page.txt_Out = new QLineEdit(page.pan);
+        page.txt_Out->setObjectName(QStringLiteral("txt_Out") + number);
+        page.txt_Out->setGeometry(224, unitora::ui::EditTop, 145, unitora::ui::EditHeight);
+        page.txt_Out->setMaxLength(INT_MAX);
+        page.txt_Out->setReadOnly(true);
+        QPalette face = page.txt_Out->palette();
+        face.setColor(QPalette::Base, face.color(QPalette::Button));
+        page.txt_Out->setPalette(face);
+        page.txt_Out->setAccessibleName(category + QStringLiteral(" result"));
+
+        page.lst_Out = new UnitList(page.pan);
+        page.lst_Out->setObjectName(QStringLiteral("lst_Out") + number);
+        page.lst_Out->setGeometry(264, unitora::ui::ListTop, 105, 185);
+        page.lst_Out->setAccessibleName(category + QStringLiteral(" output unit"));
+
+        QWidget::setTabOrder(page.txt_In, page.lst_In);
+        QWidget::setTabOrder(page.lst_In, page.txt_Out);
+        QWidget::setTabOrder(page.txt_Out, page.lst_Out);
+
+        Notebook1->addWidget(sheet);
+        TabSet1->addTab(category);
+    }
+    for (int n = 0; n < PageCount; ++n) WirePage(n);
+    connect(TabSet1, &TabSet::Change, this, [this](int newTab) { Guarded([&] { TabSet1Change(newTab); }); });
+}
+
+void Tfrm_Converter::WirePage(int n) {
+    Page& page = Pages[static_cast<std::size_t>(n)];
+    const Handler handler = ChangeHandlers[static_cast<std::size_t>(n)];
+    // textChanged follows every change of the text, typed or set by code;
+    // the lists report only the user's own selections.
+    connect(page.txt_In, &QLineEdit::textChanged, this, handler);
+    connect(page.lst_In, &UnitList::UserSelected, this, handler);
+    connect(page.lst_Out, &UnitList::UserSelected, this, handler);
+    for (QObject* watched : std::initializer_list<QObject*>{
+             page.pan, page.txt_In, page.txt_Out, page.lst_In, page.lst_Out})
+        watched->installEventFilter(this);
+}
+
+void Tfrm_Converter::FormCreate() {
+    setWindowTitle(windowTitle() + QStringLiteral(" 32"));
+    unitora::InitUnitTables();
+    FillUnitLists();
+}
+
+void Tfrm_Converter::FillUnitLists() {
+    for (Page& page : Pages) {
+        const int n = static_cast<int>(&page - Pages.data());
+        for (const auto& unit : unitora::UnitTable(n))
+            page.lst_In->addItem(QString::fromUtf8(unit.Name.data(), static_cast<qsizetype>(unit.Name.size())));
+    }
+    for (Page& page : Pages) {
+        page.lst_Out->clear();
+        for (int i = 0; i < page.lst_In->count(); ++i) page.lst_Out->addItem(page.lst_In->item(i)->text());
+    }
+    for (Page& page : Pages) {
+        page.txt_In->setText(QString());
+        page.txt_Out->setText(QString());
+    }
+}
+
+// The thirteen change handlers: each converts its own page.
+void Tfrm_Converter::Length_Change() { RunChangeHandler(unitora::Length); }
+void Tfrm_Converter::Area_Change() { RunChangeHandler(unitora::Area); }
+void Tfrm_Converter::Vol_Change() { RunChangeHandler(unitora::Volume); }
+void Tfrm_Converter::Time_Change() { RunChangeHandler(unitora::Time); }
+void Tfrm_Converter::Speed_Change() { RunChangeHandler(unitora::Speed); }
+void Tfrm_Converter::Mass_Change() { RunChangeHandler(unitora::Mass); }
+void Tfrm_Converter::Force_Change() { RunChangeHandler(unitora::Force); }
+void Tfrm_Converter::Energy_Change() { RunChangeHandler(unitora::Energy); }
+void Tfrm_Converter::Power_Change() { RunChangeHandler(unitora::Power); }
+void Tfrm_Converter::Press_Change() { RunChangeHandler(unitora::Pressure); }
+void Tfrm_Converter::Temp_Change() { RunChangeHandler(unitora::Temperature); }
+void Tfrm_Converter::Angle_Change() { RunChangeHandler(unitora::Angle); }
+void Tfrm_Converter::Light_Change() { RunChangeHandler(unitora::Light); }
+
+void Tfrm_Converter::RunChangeHandler(int n) {
+    Guarded([&] { ConvertValue(n); });
+}
+
+void Tfrm_Converter::ConvertValue(int n) {
+    Page& page = Pages[static_cast<std::size_t>(n)];
+    // On an overflow the output keeps its text: the throw comes first.
+    const std::string result = unitora::ConvertText(n, page.txt_In->text().toStdString(),
+                                                    page.lst_In->SelectedIndex(),
+                                                    page.lst_Out->SelectedIndex());
+    page.txt_Out->setText(QString::fromStdString(result));
+}
+
+void Tfrm_Converter::TabSet1Change(int NewTab) {
+    QWidget* focus = focusWidget();
+    QWidget* shown = Notebook1->currentWidget();
+    const bool focusOnOldPage = focus != nullptr && shown != nullptr && shown->isAncestorOf(focus);
+    const int before = Notebook1->PageIndex();
+    if (focusOnOldPage && NewTab >= 0 && NewTab < PageCount && NewTab != before) {
+        // Leave the old page's control first, so the stack does not pass the
+        // focus to some other control of the new page on its way.
+        focus->clearFocus();
+    }
+    Notebook1->SetPageIndex(NewTab);
+    if (focusOnOldPage && Notebook1->PageIndex() != before)
+        Pages[static_cast<std::size_t>(NewTab)].txt_In->setFocus(Qt::OtherFocusReason);
+}
+
+void Tfrm_Converter::Reset1Click() {
+    Services().Beep();
+    // Only a clear Yes forgets the user's choices; a close by the box's
+    // frame counts as No.
+    if (Services().AskResetConfirmation(this) != unitora::ui::Answer::Yes) return;
+    for (Page& page : Pages) {
+        page.lst_In->SetSelectedIndex(-1);
+        page.lst_Out->SetSelectedIndex(-1);
+        page.txt_In->setText(QString());
+    }
+    TabSet1->SetTabIndex(0);
+    Pages[0].txt_In->setFocus(Qt::OtherFocusReason);
+}
+
+void Tfrm_Converter::Exit1Click() { close(); }
+
+void Tfrm_Converter::Contents1Click() { Services().Help(this, unitora::ui::HelpCommand::Contents); }
+
+void Tfrm_Converter::SearchforHelpOn1Click() {
+    Services().Help(this, unitora::ui::HelpCommand::PartialKey);
+}
+
+void Tfrm_Converter::HowtoUseHelp1Click() {
+    Services().Help(this, unitora::ui::HelpCommand::HelpOnHelp);
+}
+
+void Tfrm_Converter::About1Click() {
+    if (aboutHandler_) aboutHandler_();
+}
+
+void Tfrm_Converter::SetAboutHandler(std::function<void()> handler) { aboutHandler_ = std::move(handler); }
+
+void Tfrm_Converter::SetDecimalMarkSource(std::function<QString()> source) {
+    decimalMarkSource_ = std::move(source);
+}
+
+void Tfrm_Converter::RefreshDecimalMark() {
+    if (decimalMarkSource_) unitora::SetDecimalMark(decimalMarkSource_().toStdString());
+}
+
+void Tfrm_Converter::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LocaleChange) Guarded([this] { RefreshDecimalMark(); });
+    QMainWindow::changeEvent(event);
+}
+
+bool Tfrm_Converter::event(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::WindowActivate:
+        Guarded([this] { SyncFocusTracking(); });
+        break;
+    case QEvent::Show:
+        shownOnce_ = true;
+        ApplyPendingFrame();
+        break;
+    case QEvent::Move:
+    case QEvent::Resize:
+        ApplyPendingFrame();
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::event(event);
+}
+
+bool Tfrm_Converter::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize) {
+        if (auto* panel = qobject_cast<Panel*>(watched)) {
+            Guarded([&] { On_Resize(panel); });
+            return false;
+        }
+    }
+    if (QLineEdit* edit = EditOf(watched)) return FilterEditEvent(edit, event);
+    if (event->type() == QEvent::ShortcutOverride && qobject_cast<UnitList*>(watched) != nullptr) {
+        // The window's clipboard shortcuts win over the list's own Copy.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        for (QShortcut* shortcut : clipboardShortcuts_) {
+            if (QKeySequence(key->keyCombination()) == shortcut->key()) {
+                event->ignore();
+                return true;
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+int Tfrm_Converter::PageOf(const QWidget* widget) const {
+    for (int n = 0; n < PageCount; ++n) {
+        const Page& page = Pages[static_cast<std::size_t>(n)];
+        if (widget == page.txt_In || widget == page.txt_Out || widget == page.lst_In ||
+            widget == page.lst_Out || widget == page.pan || widget == page.lab)
+            return n;
+    }
+    return -1;
+}
+
+QLineEdit* Tfrm_Converter::EditOf(QObject* object) const {
+    for (const Page& page : Pages) {
+        if (object == page.txt_In) return page.txt_In;
+        if (object == page.txt_Out) return page.txt_Out;
+    }
+    return nullptr;
+}

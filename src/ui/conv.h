@@ -1,0 +1,185 @@
+#pragma once
+// The converter's main window: a menu bar, a notebook of thirteen category
+// pages and the tab strip that chooses the page.
+//
+// Handlers never let an error escape into Qt: each runs under Guarded()
+// (error_guard.h), which leaves the error to the event boundary to show. The
+// settings layer reaches the window through unitora::SettingsWindow, whose
+// SetInputText() hands an overflow of the conversion back to its caller.
+#include <QMainWindow>
+#include <QString>
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "settings_window.h"
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QShortcut;
+
+namespace unitora::ui {
+class Notebook;
+class Panel;
+class TabSet;
+class UnitList;
+
+// The key filter of the input boxes: whether the character `code` may be
+// typed into a box that holds `text`.
+bool KeyAccepted(char32_t code, const QString& text);
+} // namespace unitora::ui
+
+class Tfrm_Converter : public QMainWindow, public unitora::SettingsWindow {
+    Q_OBJECT
+public:
+    static constexpr int PageCount = 13;
+
+    // The controls of one category page.
+    struct Page {
+        unitora::ui::Panel* pan = nullptr;
+        QLabel* lab = nullptr;
+        QLineEdit* txt_In = nullptr;
+        unitora::ui::UnitList* lst_In = nullptr;
+        QLineEdit* txt_Out = nullptr;
+        unitora::ui::UnitList* lst_Out = nullptr;
+    };
+
+    explicit Tfrm_Converter(QWidget* parent = nullptr);
+    ~Tfrm_Converter() override;
+
+    // The window's part of start-up: the caption suffix, the unit tables and
+    // the lists (settings are loaded by the caller afterwards).
+    void FormCreate();
+    void FillUnitLists();
+
+    // Components, named as the window's description names them.
+    QMenuBar* MainMenu1 = nullptr;
+    QMenu* Main1 = nullptr;
+    QMenu* Edit1 = nullptr;
+    QAction* Paste1 = nullptr;
+    QAction* Copy1 = nullptr;
+    QAction* Cut1 = nullptr;
+    QMenu* Help1 = nullptr;
+    QAction* About1 = nullptr;
+    QAction* HowtoUseHelp1 = nullptr;
+    QAction* SearchforHelpOn1 = nullptr;
+    QAction* Contents1 = nullptr;
+    QAction* Reset1 = nullptr;
+    QAction* N1 = nullptr;
+    QAction* Exit1 = nullptr;
+    QAction* N2 = nullptr;
+    unitora::ui::TabSet* TabSet1 = nullptr;
+    unitora::ui::Notebook* Notebook1 = nullptr;
+    std::array<Page, PageCount> Pages{};
+
+    // The edit box (input or output, any page) that is the window's focused
+    // control, as Txt_Enter and Txt_Exit track it.
+    bool EditFocused = false;
+    QLineEdit* FocusedEdit = nullptr;
+
+    // Change handlers, one per category; each converts its own page.
+    void Length_Change();
+    void Area_Change();
+    void Vol_Change();
+    void Time_Change();
+    void Speed_Change();
+    void Mass_Change();
+    void Force_Change();
+    void Energy_Change();
+    void Power_Change();
+    void Press_Change();
+    void Temp_Change();
+    void Angle_Change();
+    void Light_Change();
+
+    void TabSet1Change(int NewTab);
+    void On_Resize(QWidget* sender);
+
+    // Sets `key` to 0 when the character may not be typed into `sender`.
+    void Key_Press(QLineEdit* sender, char32_t& key);
+    void Txt_Enter(QLineEdit* sender);
+    void Txt_Exit(QLineEdit* sender);
+
+    void Edit1Click();
+    void Cut1Click();
+    void Copy1Click();
+    void Paste1Click();
+
+    void Reset1Click();
+    void Exit1Click();
+    void Contents1Click();
+    void SearchforHelpOn1Click();
+    void HowtoUseHelp1Click();
+    void About1Click();
+
+    // What About... does (the About box belongs to the start-up code).
+    void SetAboutHandler(std::function<void()> handler);
+    // Where the decimal mark of results comes from; by default the system
+    // locale. Read at construction and on every locale change Qt reports.
+    void SetDecimalMarkSource(std::function<QString()> source);
+    void RefreshDecimalMark();
+
+    // The Edit menu's rule behind a shortcut or a context-menu entry: the
+    // Edit menu is enabled first, the command runs only if `item` is then
+    // enabled.
+    void RunEditCommand(QAction* item);
+    // An input or output box's context menu, its clipboard entries routed
+    // through RunEditCommand. The caller owns it.
+    QMenu* CreateEditContextMenu(QLineEdit* edit);
+
+    // unitora::SettingsWindow
+    int TabIndex() const override;
+    void SetTabIndex(int index) override;
+    int FrameTop() const override;
+    int FrameLeft() const override;
+    int FrameWidth() const override;
+    int FrameHeight() const override;
+    void SetFrameTop(int top) override;
+    void SetFrameLeft(int left) override;
+    void SetFrameWidth(int width) override;
+    void SetFrameHeight(int height) override;
+    bool IsMaximized() const override;
+    void SetMaximized(bool maximized) override;
+    int SelectedIn(int page) const override;
+    int SelectedOut(int page) const override;
+    void SetSelectedIn(int page, int index) override;
+    void SetSelectedOut(int page, int index) override;
+    std::string InputText(int page) const override;
+    void SetInputText(int page, const std::string& text) override;
+
+    // The client size of the window's design (menu bar excluded).
+    static constexpr int DesignClientWidth = 391;
+    static constexpr int DesignClientHeight = 285;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void BuildMenu();
+    void BuildPages();
+    void WirePage(int n);
+    void ConvertValue(int n);
+    void RunChangeHandler(int n);
+    bool FilterEditEvent(QLineEdit* edit, QEvent* event);
+    void SyncFocusTracking();
+    int PageOf(const QWidget* widget) const;
+    QLineEdit* EditOf(QObject* object) const;
+    void ApplyPendingFrame();
+
+    std::function<void()> aboutHandler_;
+    std::function<QString()> decimalMarkSource_;
+    std::array<QShortcut*, 3> clipboardShortcuts_{};
+
+    // The outer size asked for before the window manager told its frame: it
+    // is applied again once the frame is known, so a stored size does not
+    // grow by the frame on every run.
+    std::optional<int> pendingFrameWidth_;
+    std::optional<int> pendingFrameHeight_;
+    bool shownOnce_ = false;
+};

@@ -1,0 +1,207 @@
+// Input editing: the key filter, the tracking of the focused edit box and the
+// Edit menu on the system clipboard.
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QShortcut>
+
+#include "conv.h"
+#include "error_guard.h"
+#include "ui_services.h"
+
+using unitora::ui::Guarded;
+using unitora::ui::Services;
+
+namespace unitora::ui {
+
+bool KeyAccepted(char32_t code, const QString& text) {
+    // Nothing from "h" (104) upward, so no accented letter either.
+    if (code > 103) return false;
+    const bool member = (code >= 1 && code <= 32) || code == U'+' || code == U'-' || code == U'.' ||
+                        (code >= U'0' && code <= U'9') || code == U'E' || code == U'e';
+    if (!member) return false;
+    // One decimal point per box, wherever the caret is and whatever is
+    // selected.
+    return !(code == U'.' && text.contains(QLatin1Char('.')));
+}
+
+} // namespace unitora::ui
+
+namespace {
+
+bool IsFocusChangeOfTheWindow(Qt::FocusReason reason) {
+    // Switching to another program and back, or opening a menu, leaves the
+    // window's focused control as it was.
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
+} // namespace
+
+void Tfrm_Converter::Key_Press(QLineEdit* sender, char32_t& key) {
+    if (!unitora::ui::KeyAccepted(key, sender->text())) key = 0;
+}
+
+void Tfrm_Converter::Txt_Enter(QLineEdit* sender) {
+    EditFocused = true;
+    FocusedEdit = sender;
+}
+
+void Tfrm_Converter::Txt_Exit(QLineEdit*) {
+    EditFocused = false;
+    FocusedEdit = nullptr;
+}
+
+void Tfrm_Converter::SyncFocusTracking() {
+    // The focus may have moved while the window was inactive (Qt sends no
+    // focus events then); follow the window's focused control.
+    QLineEdit* now = EditOf(focusWidget());
+    if (now == FocusedEdit) return;
+    if (FocusedEdit != nullptr) Txt_Exit(FocusedEdit);
+    if (now != nullptr) Txt_Enter(now);
+}
+
+bool Tfrm_Converter::FilterEditEvent(QLineEdit* edit, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::FocusIn: {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (!IsFocusChangeOfTheWindow(reason)) {
+            Guarded([this] { SyncFocusTracking(); });
+            return false;
+        }
+        Guarded([&] { Txt_Enter(edit); });
+        // Entered other than by the mouse: the whole text is selected. QLineEdit
+        // does this itself for Tab and Backtab only.
+        if (reason != Qt::MouseFocusReason) edit->selectAll();
+        return false;
+    }
+    case QEvent::FocusOut:
+        if (IsFocusChangeOfTheWindow(static_cast<QFocusEvent*>(event)->reason()))
+            Guarded([&] { Txt_Exit(edit); });
+        return false;
+    case QEvent::ShortcutOverride: {
+        // QLineEdit claims Ctrl+X, Ctrl+C and Ctrl+V for itself; refusing the
+        // override lets the window's shortcuts have them.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        for (QShortcut* shortcut : clipboardShortcuts_) {
+            if (QKeySequence(key->keyCombination()) == shortcut->key()) {
+                event->ignore();
+                return true;
+            }
+        }
+        return false;
+    }
+    case QEvent::KeyPress: {
+        if (edit->isReadOnly()) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        // Only typed characters pass the filter. Delete's text is DEL but it
+        // is an editing key, and a key held with Ctrl, Alt or Meta is a
+        // command (Ctrl+A, Ctrl+Z), never inserted as text.
+        if (key->text().isEmpty() || key->key() == Qt::Key_Delete) return false;
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+        bool drop = false;
+        for (const char32_t code : key->text().toUcs4()) {
+            char32_t typed = code;
+            Guarded([&] { Key_Press(edit, typed); });
+            if (typed == 0) drop = true;
+        }
+        return drop;
+    }
+    case QEvent::ContextMenu: {
+        QMenu* menu = CreateEditContextMenu(edit);
+        menu->exec(static_cast<QContextMenuEvent*>(event)->globalPos());
+        delete menu;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void Tfrm_Converter::Edit1Click() {
+    if (!EditFocused) {
+        Cut1->setEnabled(false);
+        Copy1->setEnabled(false);
+        Paste1->setEnabled(false);
+        return;
+    }
+    // A result is copied whole when nothing of it is selected.
+    if (FocusedEdit->isReadOnly() && FocusedEdit->selectedText().isEmpty()) FocusedEdit->selectAll();
+    const bool selection = !FocusedEdit->selectedText().isEmpty();
+    const bool editable = !FocusedEdit->isReadOnly();
+    Cut1->setEnabled(selection && editable);
+    Copy1->setEnabled(selection);
+    Paste1->setEnabled(Services().ClipboardHasText() && editable);
+}
+
+void Tfrm_Converter::Cut1Click() {
+    if (FocusedEdit == nullptr) return;
+    const QString text = FocusedEdit->selectedText();
+    if (text.isEmpty()) return;
+    Services().SetClipboardText(text);
+    // The change that follows runs the page's conversion.
+    FocusedEdit->insert(QString());
+}
+
+void Tfrm_Converter::Copy1Click() {
+    if (FocusedEdit == nullptr) return;
+    const QString text = FocusedEdit->selectedText();
+    if (!text.isEmpty()) Services().SetClipboardText(text);
+}
+
+void Tfrm_Converter::Paste1Click() {
+    if (FocusedEdit == nullptr) return;
+    // Unfiltered: whatever does not read shows "invalid number". No text on
+    // the clipboard by now empties the selection.
+    FocusedEdit->insert(Services().ClipboardText());
+}
+
+void Tfrm_Converter::RunEditCommand(QAction* item) {
+    Edit1Click();
+    if (!item->isEnabled()) return;
+    if (item == Cut1)
+        Cut1Click();
+    else if (item == Copy1)
+        Copy1Click();
+    else if (item == Paste1)
+        Paste1Click();
+}
+
+QMenu* Tfrm_Converter::CreateEditContextMenu(QLineEdit* edit) {
+    QMenu* menu = edit->createStandardContextMenu();
+    Guarded([this] { Edit1Click(); });
+    // QLineEdit's own clipboard entries would bypass the Edit menu's rule;
+    // each is replaced by one that goes through it. Newer Qt names them;
+    // older Qt is known by QLineEdit's own (translated) caption, which shows
+    // no shortcut after a tab while the window holds that shortcut.
+    struct Routed {
+        const char* name;
+        const char* caption;
+        QKeySequence::StandardKey key;
+        QAction* item;
+    };
+    const Routed routed[] = {{"edit-cut", "Cu&t", QKeySequence::Cut, Cut1},
+                             {"edit-copy", "&Copy", QKeySequence::Copy, Copy1},
+                             {"edit-paste", "&Paste", QKeySequence::Paste, Paste1}};
+    for (const Routed& r : routed) {
+        const QString caption = QCoreApplication::translate("QLineEdit", r.caption);
+        const QString accel = QLatin1Char('\t') + QKeySequence(r.key).toString(QKeySequence::NativeText);
+        for (QAction* own : menu->actions()) {
+            if (own->objectName() != QLatin1String(r.name) && own->text() != caption &&
+                own->text() != caption + accel)
+                continue;
+            auto* replacement = new QAction(own->text(), menu);
+            replacement->setObjectName(QLatin1String(r.name));
+            replacement->setEnabled(r.item->isEnabled());
+            connect(replacement, &QAction::triggered, this,
+                    [this, item = r.item] { Guarded([&] { RunEditCommand(item); }); });
+            menu->insertAction(own, replacement);
+            menu->removeAction(own);
+            break;
+        }
+    }
+    return menu;
+}

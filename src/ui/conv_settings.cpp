@@ -1,0 +1,107 @@
+// The window as the settings layer sees it.
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <algorithm>
+
+#include "conv.h"
+#include "error_guard.h"
+#include "page_widgets.h"
+#include "tab_set.h"
+
+namespace {
+
+bool CompositorPlacesWindows() {
+    // A Wayland client cannot place its own window.
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+} // namespace
+
+int Tfrm_Converter::TabIndex() const { return TabSet1->TabIndex(); }
+
+void Tfrm_Converter::SetTabIndex(int index) { TabSet1->SetTabIndex(index); }
+
+int Tfrm_Converter::FrameTop() const { return frameGeometry().top(); }
+
+int Tfrm_Converter::FrameLeft() const { return frameGeometry().left(); }
+
+int Tfrm_Converter::FrameWidth() const {
+    if (!shownOnce_ && pendingFrameWidth_) return *pendingFrameWidth_;
+    return frameGeometry().width();
+}
+
+int Tfrm_Converter::FrameHeight() const {
+    if (!shownOnce_ && pendingFrameHeight_) return *pendingFrameHeight_;
+    return frameGeometry().height();
+}
+
+void Tfrm_Converter::SetFrameTop(int top) {
+    // The same value changes nothing, so a window nobody has placed keeps the
+    // place the window system gives it.
+    if (top == FrameTop() || CompositorPlacesWindows()) return;
+    move(FrameLeft(), top);
+}
+
+void Tfrm_Converter::SetFrameLeft(int left) {
+    if (left == FrameLeft() || CompositorPlacesWindows()) return;
+    move(left, FrameTop());
+}
+
+void Tfrm_Converter::SetFrameWidth(int width) {
+    if (width == FrameWidth()) return;
+    const int frame = frameGeometry().width() - geometry().width();
+    if (!shownOnce_) pendingFrameWidth_ = width;
+    resize(std::max(width - frame, 0), height());
+}
+
+void Tfrm_Converter::SetFrameHeight(int height) {
+    if (height == FrameHeight()) return;
+    const int frame = frameGeometry().height() - geometry().height();
+    if (!shownOnce_) pendingFrameHeight_ = height;
+    resize(width(), std::max(height - frame, 0));
+}
+
+void Tfrm_Converter::ApplyPendingFrame() {
+    if (!shownOnce_ || (!pendingFrameWidth_ && !pendingFrameHeight_)) return;
+    const QRect frame = frameGeometry();
+    const QRect client = geometry();
+    // Until the window manager has framed the window its frame is unknown.
+    if (frame == client) return;
+    const int width = pendingFrameWidth_.value_or(frame.width()) - (frame.width() - client.width());
+    const int height = pendingFrameHeight_.value_or(frame.height()) - (frame.height() - client.height());
+    pendingFrameWidth_.reset();
+    pendingFrameHeight_.reset();
+    if (!isMaximized() && !isFullScreen()) resize(std::max(width, 0), std::max(height, 0));
+}
+
+bool Tfrm_Converter::IsMaximized() const { return isMaximized(); }
+
+void Tfrm_Converter::SetMaximized(bool maximized) {
+    setWindowState(maximized ? (windowState() | Qt::WindowMaximized)
+                             : (windowState() & ~Qt::WindowMaximized));
+}
+
+int Tfrm_Converter::SelectedIn(int page) const { return Pages.at(static_cast<std::size_t>(page)).lst_In->SelectedIndex(); }
+
+int Tfrm_Converter::SelectedOut(int page) const { return Pages.at(static_cast<std::size_t>(page)).lst_Out->SelectedIndex(); }
+
+void Tfrm_Converter::SetSelectedIn(int page, int index) {
+    Pages.at(static_cast<std::size_t>(page)).lst_In->SetSelectedIndex(index);
+}
+
+void Tfrm_Converter::SetSelectedOut(int page, int index) {
+    Pages.at(static_cast<std::size_t>(page)).lst_Out->SetSelectedIndex(index);
+}
+
+std::string Tfrm_Converter::InputText(int page) const {
+    return Pages.at(static_cast<std::size_t>(page)).txt_In->text().toStdString();
+}
+
+void Tfrm_Converter::SetInputText(int page, const std::string& text) {
+    QLineEdit* box = Pages.at(static_cast<std::size_t>(page)).txt_In;
+    // The conversion that the change sets off is this caller's to answer
+    // for: its error comes back here instead of to the error box.
+    unitora::ui::ErrorScope scope;
+    box->setText(QString::fromStdString(text));
+    scope.RethrowIfAny();
+}

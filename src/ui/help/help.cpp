@@ -1,0 +1,436 @@
+#include "help.h"
+#include "help_window.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QHelpContentWidget>
+#include <QHelpEngine>
+#include <QHelpIndexWidget>
+#include <QHelpLink>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace unitora::ui {
+
+namespace {
+
+const QString HelpNamespace = QStringLiteral("io.github.unitora.help");
+const QString HelpFolder = QStringLiteral("unitora");
+
+QString g_helpFile;
+QStringList g_searchPath;   // empty: the default path
+QPointer<HelpWindowImpl> g_window;
+
+QString HtmlEscaped(const QString& text) { return text.toHtmlEscaped(); }
+
+bool IsInside(const QString& path, const QString& folder)
+{
+    const QString p = QFileInfo(path).canonicalFilePath();
+    const QString f = QFileInfo(folder).canonicalFilePath();
+    return !p.isEmpty() && !f.isEmpty() && (p == f || p.startsWith(f + QLatin1Char('/')));
+}
+
+} // namespace
+
+QUrl HelpHomePage()
+{
+    return QUrl(QStringLiteral("qthelp://%1/%2/index.html").arg(HelpNamespace, HelpFolder));
+}
+
+QUrl HelpOnHelpPage()
+{
+    return QUrl(QStringLiteral("qthelp://%1/%2/help-window.html").arg(HelpNamespace, HelpFolder));
+}
+
+void SetHelpFile(const QString& name) { g_helpFile = name; }
+QString HelpFile() { return g_helpFile; }
+
+QStringList HelpSearchPath()
+{
+    if (!g_searchPath.isEmpty())
+        return g_searchPath;
+    QStringList folders;
+    const QString appDir = QCoreApplication::applicationDirPath();
+    if (!appDir.isEmpty()) {
+        folders << appDir;
+        // A program started from the build tree reads the collection built
+        // there; an installed one never looks into a build tree.
+        if (IsInside(appDir, QStringLiteral(UNITORA_BUILD_ROOT)))
+            folders << QStringLiteral(UNITORA_BUILD_HELP_DIR);
+        folders << QDir::cleanPath(appDir + QStringLiteral("/../share/unitora/help"));
+    }
+    folders << QStringLiteral(UNITORA_INSTALLED_HELP_DIR);
+    folders.removeDuplicates();
+    return folders;
+}
+
+void SetHelpSearchPath(const QStringList& folders) { g_searchPath = folders; }
+
+QString HelpCollectionFile()
+{
+    if (g_helpFile.trimmed().isEmpty())
+        return {};
+    // "UNITORA.HLP" names the collection unitora.qhc; a name with a folder
+    // is looked for in that folder alone.
+    const QFileInfo named(g_helpFile);
+    const QString file = named.completeBaseName().toLower() + QStringLiteral(".qhc");
+    const QStringList folders = g_helpFile.contains(QLatin1Char('/'))
+                                    ? QStringList{named.absolutePath()}
+                                    : HelpSearchPath();
+    for (const QString& folder : folders) {
+        const QFileInfo candidate(QDir(folder), file);
+        if (candidate.isFile())
+            return candidate.absoluteFilePath();
+    }
+    return {};
+}
+
+QWidget* HelpWindow() { return g_window.data(); }
+
+void OpenHelp(QWidget* parent, HelpCommand command)
+{
+    if (!g_window) {
+        // A window of its own rather than one stacked over the converter,
+        // so the two can sit side by side; it goes when the converter goes.
+        g_window = new HelpWindowImpl();
+        g_window->setAttribute(Qt::WA_QuitOnClose, false);
+        if (parent) {
+            HelpWindowImpl* window = g_window;
+            QObject::connect(parent->window(), &QObject::destroyed, window,
+                             [window] { delete window; });
+        }
+    }
+    HelpWindowImpl* window = g_window;
+    const QString collection = HelpCollectionFile();
+    window->Load(collection, g_helpFile,
+                 g_helpFile.contains(QLatin1Char('/'))
+                     ? QStringList{QFileInfo(g_helpFile).absolutePath()}
+                     : HelpSearchPath());
+
+    if (window->isMinimized())
+        window->showNormal();
+    else
+        window->show();
+    window->raise();
+    window->activateWindow();
+
+    switch (command) {
+    case HelpCommand::Contents: window->ShowContents(); break;
+    case HelpCommand::PartialKey: window->ShowKeywordIndex(); break;
+    case HelpCommand::HelpOnHelp: window->ShowHelpOnHelp(); break;
+    }
+}
+
+// ---------------------------------------------------------------------------
+
+HelpPageView::HelpPageView(QWidget* parent) : QTextBrowser(parent)
+{
+    setOpenLinks(true);
+    setOpenExternalLinks(true);
+}
+
+QVariant HelpPageView::loadResource(int type, const QUrl& name)
+{
+    if (name.scheme() == QLatin1String("qthelp")) {
+        if (!engine_)
+            return {};
+        const QByteArray data = engine_->fileData(name);
+        if (type == QTextDocument::HtmlResource || type == QTextDocument::StyleSheetResource)
+            return QString::fromUtf8(data);
+        return data;
+    }
+    return QTextBrowser::loadResource(type, name);
+}
+
+HelpWindowImpl::HelpWindowImpl(QWidget* parent) : QMainWindow(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("helpWindow"));
+    setWindowTitle(QStringLiteral("Unitora Help"));
+    resize(780, 540);
+
+    page_ = new HelpPageView(this);
+    page_->setObjectName(QStringLiteral("helpPage"));
+    page_->document()->setDocumentMargin(10);
+
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(QStringLiteral("helpTabs"));
+    contentsTab_ = new QWidget(tabs_);
+    contentsTab_->setObjectName(QStringLiteral("helpContentsTab"));
+    auto* contentsLayout = new QVBoxLayout(contentsTab_);
+    contentsLayout->setContentsMargins(4, 4, 4, 4);
+    indexTab_ = new QWidget(tabs_);
+    indexTab_->setObjectName(QStringLiteral("helpIndexTab"));
+    auto* indexLayout = new QVBoxLayout(indexTab_);
+    indexLayout->setContentsMargins(4, 4, 4, 4);
+    auto* prompt = new QLabel(QStringLiteral("&Type a keyword, or a part of one:"), indexTab_);
+    keyword_ = new QLineEdit(indexTab_);
+    keyword_->setObjectName(QStringLiteral("helpKeyword"));
+    keyword_->setClearButtonEnabled(true);
+    prompt->setBuddy(keyword_);
+    indexLayout->addWidget(prompt);
+    indexLayout->addWidget(keyword_);
+    keyword_->installEventFilter(this);
+    tabs_->addTab(contentsTab_, QStringLiteral("&Contents"));
+    tabs_->addTab(indexTab_, QStringLiteral("&Index"));
+
+    auto* splitter = new QSplitter(Qt::Horizontal, this);
+    splitter->addWidget(tabs_);
+    splitter->addWidget(page_);
+    splitter->setStretchFactor(0, 0);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({250, 530});
+    setCentralWidget(splitter);
+
+    auto* toolbar = addToolBar(QStringLiteral("Navigation"));
+    toolbar->setObjectName(QStringLiteral("helpToolbar"));
+    toolbar->setMovable(false);
+    toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    home_ = toolbar->addAction(QStringLiteral("C&ontents"), this, [this] { ShowContents(); });
+    back_ = toolbar->addAction(QStringLiteral("&Back"), page_, &QTextBrowser::backward);
+    forward_ = toolbar->addAction(QStringLiteral("&Forward"), page_, &QTextBrowser::forward);
+    back_->setShortcut(QKeySequence::Back);
+    forward_->setShortcut(QKeySequence::Forward);
+    back_->setEnabled(false);
+    forward_->setEnabled(false);
+    connect(page_, &QTextBrowser::backwardAvailable, back_, &QAction::setEnabled);
+    connect(page_, &QTextBrowser::forwardAvailable, forward_, &QAction::setEnabled);
+    connect(page_, &QTextBrowser::sourceChanged, this,
+            [this](const QUrl& url) { FollowPageInContents(url); });
+
+    connect(keyword_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (index_)
+            index_->filterIndices(text);
+    });
+    connect(keyword_, &QLineEdit::returnPressed, this, [this] {
+        if (index_)
+            index_->activateCurrentItem();
+    });
+}
+
+HelpWindowImpl::~HelpWindowImpl()
+{
+    Unload();
+}
+
+void HelpWindowImpl::Unload()
+{
+    page_->SetEngine(nullptr);
+    // The two views show the engine's models; they go before the engine.
+    delete contents_;
+    contents_ = nullptr;
+    delete index_;
+    index_ = nullptr;
+    delete engine_;
+    engine_ = nullptr;
+    collection_.clear();
+}
+
+void HelpWindowImpl::Load(const QString& collectionFile, const QString& helpFile,
+                          const QStringList& searched)
+{
+    if (engine_ && collectionFile == collection_)
+        return;
+    Unload();
+    problem_.clear();
+
+    const QString shownName = helpFile.isEmpty() ? QStringLiteral("(none)") : helpFile;
+    if (collectionFile.isEmpty()) {
+        QString folders;
+        for (const QString& folder : searched)
+            folders += QStringLiteral("<li><tt>%1</tt></li>").arg(HtmlEscaped(folder));
+        const QString expected =
+            helpFile.trimmed().isEmpty()
+                ? QString()
+                : QFileInfo(helpFile).completeBaseName().toLower() + QStringLiteral(".qhc");
+        ShowProblem(QStringLiteral("Help is not available"),
+                    QStringLiteral("<p>The help file <b>%1</b> cannot be found.</p>"
+                                   "<p>Unitora looked for its help collection <tt>%2</tt> "
+                                   "in these folders:</p><ul>%3</ul>"
+                                   "<p>Installing Unitora again puts the help back in place. "
+                                   "The converter itself is not affected and goes on "
+                                   "working.</p>")
+                        .arg(HtmlEscaped(shownName), HtmlEscaped(expected), folders));
+        return;
+    }
+
+    auto* engine = new QHelpEngine(collectionFile, this);
+    // Installed collections sit in folders the user cannot write to.
+    engine->setReadOnly(true);
+    engine->setUsesFilterEngine(true);
+    QString failure;
+    if (!engine->setupData()) {
+        failure = engine->error();
+    } else if (engine->fileData(HelpHomePage()).isEmpty()) {
+        failure = QStringLiteral("it holds no readable help pages");
+    }
+    if (!failure.isEmpty()) {
+        delete engine;
+        ShowProblem(QStringLiteral("Help is not available"),
+                    QStringLiteral("<p>The help file <b>%1</b> cannot be read.</p>"
+                                   "<p>Its help collection <tt>%2</tt> was found, but %3.</p>"
+                                   "<p>Installing Unitora again puts the help back in place. "
+                                   "The converter itself is not affected and goes on "
+                                   "working.</p>")
+                        .arg(HtmlEscaped(shownName), HtmlEscaped(collectionFile),
+                             HtmlEscaped(failure.isEmpty() ? QStringLiteral("it cannot be opened")
+                                                           : failure)));
+        return;
+    }
+
+    engine_ = engine;
+    collection_ = collectionFile;
+    page_->SetEngine(engine_);
+    page_->clearHistory();
+    stalePage_ = true;
+
+    contents_ = engine_->contentWidget();
+    contents_->setObjectName(QStringLiteral("helpContents"));
+    contents_->setHeaderHidden(true);
+    contentsTab_->layout()->addWidget(contents_);
+    connect(contents_, &QHelpContentWidget::linkActivated, this,
+            [this](const QUrl& url) { ShowPage(url); });
+    connect(engine_->contentModel(), &QHelpContentModel::contentsCreated, contents_,
+            [this] {
+                contents_->expandAll();
+                FollowPageInContents(page_->source());
+            });
+
+    index_ = engine_->indexWidget();
+    index_->setObjectName(QStringLiteral("helpIndex"));
+    indexTab_->layout()->addWidget(index_);
+    connect(index_, &QHelpIndexWidget::documentActivated, this,
+            [this](const QHelpLink& document, const QString&) { ShowPage(document.url); });
+    connect(index_, &QHelpIndexWidget::documentsActivated, this,
+            [this](const QList<QHelpLink>& documents, const QString& keyword) {
+                ChooseTopic(documents, keyword);
+            });
+    connect(engine_->indexModel(), &QHelpIndexModel::indexCreated, index_, [this] {
+        index_->filterIndices(keyword_->text());
+    });
+
+    tabs_->setEnabled(true);
+    home_->setEnabled(true);
+}
+
+void HelpWindowImpl::ShowProblem(const QString& title, const QString& details)
+{
+    problem_ = QStringLiteral("<html><body><h2>%1</h2>%2</body></html>").arg(title, details);
+    page_->clearHistory();
+    page_->setHtml(problem_);
+    tabs_->setEnabled(false);
+    home_->setEnabled(false);
+}
+
+void HelpWindowImpl::ShowPage(const QUrl& url)
+{
+    if (!engine_)
+        return;
+    if (url.scheme() == QLatin1String("qthelp")) {
+        // The view skips loading the page it shows already, but a newly
+        // opened collection may hold another version of it.
+        const bool samePage = page_->source().adjusted(QUrl::RemoveFragment) ==
+                              url.adjusted(QUrl::RemoveFragment);
+        page_->setSource(url);
+        if (samePage && stalePage_)
+            page_->reload();
+        stalePage_ = false;
+    } else
+        QDesktopServices::openUrl(url);
+}
+
+void HelpWindowImpl::FollowPageInContents(const QUrl& url)
+{
+    if (!contents_ || url.isEmpty())
+        return;
+    QUrl page = url;
+    page.setFragment(QString());
+    const QModelIndex item = contents_->indexOf(page);
+    if (item.isValid())
+        contents_->setCurrentIndex(item);
+}
+
+void HelpWindowImpl::ChooseTopic(const QList<QHelpLink>& documents, const QString& keyword)
+{
+    QStringList titles;
+    for (const QHelpLink& document : documents)
+        titles << document.title;
+    bool chosen = false;
+    const QString title = QInputDialog::getItem(
+        this, QStringLiteral("Topics Found"),
+        QStringLiteral("Topics for \"%1\":").arg(keyword), titles, 0, false, &chosen);
+    if (!chosen)
+        return;
+    const qsizetype at = titles.indexOf(title);
+    if (at >= 0)
+        ShowPage(documents.at(at).url);
+}
+
+void HelpWindowImpl::ShowContents()
+{
+    if (!engine_) {
+        page_->setHtml(problem_);
+        return;
+    }
+    tabs_->setCurrentWidget(contentsTab_);
+    ShowPage(HelpHomePage());
+    contents_->setFocus();
+}
+
+void HelpWindowImpl::ShowKeywordIndex()
+{
+    if (!engine_) {
+        page_->setHtml(problem_);
+        return;
+    }
+    tabs_->setCurrentWidget(indexTab_);
+    // A fresh window has no page yet; the contents page keeps it from
+    // looking empty while the user types.
+    if (page_->source().isEmpty())
+        ShowPage(HelpHomePage());
+    keyword_->clear();
+    index_->filterIndices(QString());
+    keyword_->setFocus();
+}
+
+void HelpWindowImpl::ShowHelpOnHelp()
+{
+    if (!engine_) {
+        page_->setHtml(problem_);
+        return;
+    }
+    tabs_->setCurrentWidget(contentsTab_);
+    ShowPage(HelpOnHelpPage());
+    page_->setFocus();
+}
+
+bool HelpWindowImpl::eventFilter(QObject* watched, QEvent* event)
+{
+    // Up, Down and the page keys in the keyword field walk the index list,
+    // so the hands can stay on the keyboard while choosing a keyword.
+    if (watched == keyword_ && index_ && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        switch (key->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            QCoreApplication::sendEvent(index_, event);
+            return true;
+        default:
+            break;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+} // namespace unitora::ui

@@ -1,0 +1,80 @@
+#pragma once
+// The help window behind the Help menu: contents and keyword index on the
+// left, the page on the right. One instance serves every help command; it is
+// not modal, so the converter stays usable beside it.
+#include <QMainWindow>
+#include <QString>
+#include <QTextBrowser>
+#include <QUrl>
+
+class QAction;
+class QHelpEngine;
+class QHelpContentWidget;
+class QHelpIndexWidget;
+class QLineEdit;
+class QTabWidget;
+struct QHelpLink;
+
+namespace unitora::ui {
+
+class HelpPageView : public QTextBrowser {
+    Q_OBJECT
+public:
+    explicit HelpPageView(QWidget* parent);
+    void SetEngine(QHelpEngine* engine) { engine_ = engine; }
+
+    QVariant loadResource(int type, const QUrl& name) override;
+
+private:
+    QHelpEngine* engine_ = nullptr;
+};
+
+class HelpWindowImpl : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit HelpWindowImpl(QWidget* parent = nullptr);
+    ~HelpWindowImpl() override;
+
+    // Opens `collectionFile` (unless it is the one already open). An empty
+    // name, or a file that cannot be read, leaves the window showing a
+    // message that says so. `helpFile` is the name the application uses.
+    void Load(const QString& collectionFile, const QString& helpFile,
+              const QStringList& searched);
+    bool HasHelp() const { return engine_ != nullptr; }
+
+    void ShowContents();
+    void ShowKeywordIndex();
+    void ShowHelpOnHelp();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Unload();
+    void ShowProblem(const QString& title, const QString& details);
+    void ShowPage(const QUrl& url);
+    void ChooseTopic(const QList<QHelpLink>& documents, const QString& keyword);
+    void FollowPageInContents(const QUrl& url);
+
+    QHelpEngine* engine_ = nullptr;
+    QString collection_;
+    QString problem_;   // the message page while no help can be shown
+    bool stalePage_ = false;   // the page shown came from another collection
+
+    QTabWidget* tabs_ = nullptr;
+    QWidget* contentsTab_ = nullptr;
+    QWidget* indexTab_ = nullptr;
+    QHelpContentWidget* contents_ = nullptr;
+    QHelpIndexWidget* index_ = nullptr;
+    QLineEdit* keyword_ = nullptr;
+    HelpPageView* page_ = nullptr;
+    QAction* back_ = nullptr;
+    QAction* forward_ = nullptr;
+    QAction* home_ = nullptr;
+};
+
+// Where the pages live inside the collection.
+QUrl HelpHomePage();
+QUrl HelpOnHelpPage();
+
+} // namespace unitora::ui

@@ -1,0 +1,91 @@
+#include "page_widgets.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QShowEvent>
+#include <qdrawutil.h>
+
+namespace unitora::ui {
+
+Panel::Panel(QWidget* parent) : QWidget(parent) {}
+
+void Panel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QRect bevel = rect().adjusted(BorderWidth, BorderWidth, -BorderWidth, -BorderWidth);
+    if (bevel.isValid()) qDrawShadeRect(&painter, bevel, palette(), true, 1, 0);
+}
+
+UnitList::UnitList(QWidget* parent) : QListWidget(parent) {
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSortingEnabled(false);
+    setUniformItemSizes(true);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &UnitList::OnSelectionChanged);
+}
+
+int UnitList::SelectedIndex() const {
+    const QModelIndexList rows = selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void UnitList::SetSelectedIndex(int index) {
+    if (index < 0 || index >= count()) index = -1;
+    if (index == SelectedIndex()) return;
+    selectingFromCode_ = true;
+    setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+    if (index < 0) clearSelection();
+    selectingFromCode_ = false;
+    if (index >= 0) {
+        // A list scrolls to a selection made from code; a hidden one does so
+        // when it is shown, once it knows its size.
+        if (isVisible())
+            scrollToItem(item(index));
+        else
+            scrollPending_ = true;
+    }
+}
+
+void UnitList::showEvent(QShowEvent* event) {
+    QListWidget::showEvent(event);
+    if (scrollPending_) {
+        scrollPending_ = false;
+        if (const int index = SelectedIndex(); index >= 0) scrollToItem(item(index));
+    }
+}
+
+QItemSelectionModel::SelectionFlags UnitList::selectionCommand(const QModelIndex& index,
+                                                               const QEvent* event) const {
+    const auto command = QListWidget::selectionCommand(index, event);
+    // A Ctrl+click or Ctrl+Space in a single-selection view would deselect.
+    if (command & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle)) {
+        if (!index.isValid()) return QItemSelectionModel::NoUpdate;
+        return QItemSelectionModel::ClearAndSelect;
+    }
+    if ((command & QItemSelectionModel::Clear) && !index.isValid())
+        return QItemSelectionModel::NoUpdate;
+    return command;
+}
+
+void UnitList::mousePressEvent(QMouseEvent* event) {
+    const int before = SelectedIndex();
+    QListWidget::mousePressEvent(event);
+    pressedOnSelected_ = event->button() == Qt::LeftButton && before >= 0 &&
+                         SelectedIndex() == before &&
+                         indexAt(event->position().toPoint()).row() == before;
+}
+
+void UnitList::mouseReleaseEvent(QMouseEvent* event) {
+    QListWidget::mouseReleaseEvent(event);
+    // A click on the unit already selected selects it again: it converts
+    // like any other click (a changed selection reported itself already).
+    const bool again = pressedOnSelected_ && event->button() == Qt::LeftButton &&
+                       indexAt(event->position().toPoint()).row() == SelectedIndex();
+    pressedOnSelected_ = false;
+    if (again) emit UserSelected();
+}
+
+void UnitList::OnSelectionChanged() {
+    if (!selectingFromCode_) emit UserSelected();
+}
+
+} // namespace unitora::ui

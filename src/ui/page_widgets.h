@@ -1,0 +1,53 @@
+#pragma once
+// The panel and the unit list of a category page.
+#include <QListWidget>
+#include <QWidget>
+
+namespace unitora::ui {
+
+// A plain panel with a sunken bevel line drawn BorderWidth pixels inside its
+// edge; its children are placed by hand.
+class Panel : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int BorderWidth = 10;
+    explicit Panel(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// A single-selection, unsorted list of unit names. The selected index is the
+// one selected row (-1 for none); the current row (the focus frame) plays no
+// part. The user cannot clear the selection by clicking; code can.
+class UnitList : public QListWidget {
+    Q_OBJECT
+public:
+    explicit UnitList(QWidget* parent = nullptr);
+
+    int SelectedIndex() const;
+    // Selects `index`, or nothing when it is no row of the list. Emits
+    // UserSelected() never; does nothing when the selection is already that.
+    void SetSelectedIndex(int index);
+
+signals:
+    // The user selected a unit: changed the selection by mouse or keyboard,
+    // or clicked the unit already selected.
+    void UserSelected();
+
+protected:
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event) const override;
+    void showEvent(QShowEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void OnSelectionChanged();
+
+    bool selectingFromCode_ = false;
+    bool scrollPending_ = false;
+    bool pressedOnSelected_ = false;
+};
+
+} // namespace unitora::ui

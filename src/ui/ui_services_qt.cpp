@@ -1,0 +1,98 @@
+#include "ui_services_qt.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+
+#if UNITORA_HAVE_HELP
+#include "help/help.h"
+#endif
+
+namespace unitora::ui {
+namespace {
+
+QString ApplicationTitle() {
+    const QString name = QCoreApplication::applicationName();
+    return name.isEmpty() ? QStringLiteral("Unitora") : name;
+}
+
+// Tells a close by the window's close box apart from a press of "&No":
+// QMessageBox reports both as its escape button.
+class CloseBoxWatch : public QObject {
+public:
+    explicit CloseBoxWatch(QMessageBox* box) : box_(box) { box->installEventFilter(this); }
+    bool closedByCloseBox() const { return closed_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // A button press records its button before the box goes away; a
+        // close event with no button pressed yet came from the frame.
+        if (watched == box_ && event->type() == QEvent::Close && box_->clickedButton() == nullptr)
+            closed_ = true;
+        return false;
+    }
+
+private:
+    QMessageBox* box_;
+    bool closed_ = false;
+};
+
+} // namespace
+
+void QtUiServices::ShowError(QWidget* parent, const QString& message) {
+    QMessageBox box(QMessageBox::Critical, ApplicationTitle(), message, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+Answer QtUiServices::AskResetConfirmation(QWidget* parent) {
+    QMessageBox box(QMessageBox::Question, QString::fromLatin1(ResetConfirmTitle),
+                    QString::fromLatin1(ResetConfirmText), QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(no);
+    CloseBoxWatch watch(&box);
+    box.exec();
+    if (watch.closedByCloseBox()) return Answer::Closed;
+    if (box.clickedButton() == yes) return Answer::Yes;
+    if (box.clickedButton() == no) return Answer::No;
+    return Answer::Closed;
+}
+
+void QtUiServices::Beep() { QApplication::beep(); }
+
+bool QtUiServices::ClipboardHasText() {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    return data != nullptr && data->hasText();
+}
+
+QString QtUiServices::ClipboardText() {
+    // Plain text ends at its first zero character.
+    QString text = QGuiApplication::clipboard()->text(QClipboard::Clipboard);
+    const qsizetype zero = text.indexOf(QChar(0));
+    if (zero >= 0) text.truncate(zero);
+    return text;
+}
+
+void QtUiServices::SetClipboardText(const QString& text) {
+    QGuiApplication::clipboard()->setText(text, QClipboard::Clipboard);
+}
+
+void QtUiServices::Help(QWidget* parent, HelpCommand command) {
+#if UNITORA_HAVE_HELP
+    OpenHelp(parent, command);
+#else
+    // HELP LAYER NOT BUILT: the help window lives in src/ui/help
+    // (unitora_help); this build has no help engine to hand the command to.
+    (void)parent;
+    (void)command;
+#endif
+}
+
+} // namespace unitora::ui

@@ -1,0 +1,211 @@
+#include "unit_tables.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <numeric>
+#include <string>
+
+namespace unitora {
+namespace {
+
+struct TableShape {
+    int category;
+    std::string_view name;
+    std::size_t count;
+    std::string_view first;
+    std::string_view last;
+};
+
+const TableShape Shapes[] = {
+    {Length, "Length", 24, "kilometer", "foot (US)"},
+    {Area, "Area", 12, "kilometer²", "are"},
+    {Volume, "Volume", 20, "meter³", "peck"},
+    {Time, "Time", 17, "millennium", "attosecond"},
+    {Speed, "Speed", 13, "kilometer/hour", "c (light)"},
+    {Mass, "Mass", 12, "kilogram", "grain"},
+    {Force, "Force", 11, "kilonewton", "poundal"},
+    {Energy, "Energy", 16, "kilojoule", "eV"},
+    {Power, "Power", 10, "megawatt", "ton (refrigeration)"},
+    {Pressure, "Pressure", 11, "kilopascal", "inch water"},
+    {Temperature, "Temperature", 5, "Celsius", "Réaumur"},
+    {Angle, "Angle", 5, "degree", "arc second"},
+    {Light, "Light", 7, "foot-candle", "lam"},
+};
+
+TEST(UnitTables, CategoriesInOrderWithTheirCountsNamesAndEnds) {
+    ASSERT_EQ(std::size(Shapes), static_cast<std::size_t>(CategoryCount));
+    for (const auto& shape : Shapes) {
+        SCOPED_TRACE(shape.name);
+        EXPECT_EQ(CategoryName(shape.category), shape.name);
+        const auto table = UnitTable(shape.category);
+        ASSERT_EQ(table.size(), shape.count);
+        EXPECT_EQ(table.front().Name, shape.first);
+        EXPECT_EQ(table.back().Name, shape.last);
+    }
+}
+
+TEST(UnitTables, TotalIsTheSumOfTheTables) {
+    EXPECT_EQ(TotalUnitCount(), 163);
+    const int sum = std::accumulate(std::begin(Shapes), std::end(Shapes), 0,
+                                    [](int total, const TableShape& s) { return total + static_cast<int>(s.count); });
+    EXPECT_EQ(TotalUnitCount(), sum);
+}
+
+TEST(UnitTables, NoTableOutsideTheThirteenCategories) {
+    for (int category : {-1, 13, 1000}) {
+        EXPECT_TRUE(UnitTable(category).empty()) << category;
+        EXPECT_TRUE(CategoryName(category).empty()) << category;
+    }
+}
+
+TEST(UnitTables, StartUpCheckAcceptsTheTables) { EXPECT_NO_THROW(InitUnitTables()); }
+
+// Each factor must be the extended value nearest to the decimal in the
+// catalogue; strtold rounds decimals correctly, so it is the yardstick.
+struct FactorRow {
+    int category;
+    int index;
+    std::string_view name;
+    const char* decimal;
+};
+
+const FactorRow Factors[] = {
+    {Length, 0, "kilometer", "0.001"},
+    {Length, 7, "mile", "0.000621371192237"},
+    {Length, 13, "megaparsec", "3.2407786547099999998E-23"},
+    {Length, 16, "light-year", "1.05702341054E-16"},
+    {Length, 23, "foot (US)", "3.280833333333"},
+    {Area, 3, "barn", "1E+28"},
+    {Area, 5, "mile (US)²", "3.86100614135E-7"},
+    {Area, 8, "inch²", "1550.00310001"},
+    {Volume, 9, "gallon (C)", "219.969248299"},
+    {Volume, 16, "teaspoon", "202884.136211"},
+    {Time, 0, "millennium", "0.0000027397260274"},
+    {Time, 5, "month (30 days)", "0.0333333333333"},
+    {Time, 16, "attosecond", "8.64E+22"},
+    {Speed, 7, "mile/sec", "0.000621371192236"},
+    {Speed, 11, "mach", "0.003016955289"},
+    {Speed, 12, "c (light)", "3.33564095198E-9"},
+    {Mass, 4, "slug", "0.0685217658568"},
+    {Mass, 11, "grain", "15432.3583529"},
+    {Force, 7, "kip", "0.0002248089431"},
+    {Force, 10, "poundal", "7.23301385121"},
+    {Energy, 3, "kilowatt-hour", "2.77777777778E-7"},
+    {Energy, 12, "therm", "9.47813394499E-9"},
+    {Energy, 15, "eV", "6.24145700572E+18"},
+    {Power, 4, "horsepower (boiler)", "0.000102009588901"},
+    {Power, 8, "foot-pound/second", "0.737562149278"},
+    {Pressure, 5, "atmosphere", "0.00000986923266716"},
+    {Pressure, 9, "inch mercury", "0.00029529987508"},
+    {Temperature, 4, "Réaumur", "0"},
+    {Angle, 1, "radian", "0.017453292519943295769"},
+    {Angle, 2, "grade", "1.1111111111111111111"},
+    {Angle, 4, "arc second", "3600"},
+    {Light, 4, "phot", "0.00107639104167"},
+    {Light, 5, "sb", "0.0000856564774909"},
+};
+
+TEST(UnitTables, NamesAndFactorsMatchTheirDecimals) {
+    for (const auto& row : Factors) {
+        SCOPED_TRACE(std::string(row.name));
+        const TUnitEntry& entry = UnitTable(row.category)[static_cast<std::size_t>(row.index)];
+        EXPECT_EQ(entry.Name, row.name);
+        EXPECT_EQ(entry.Factor, std::strtold(row.decimal, nullptr));
+    }
+}
+
+TEST(UnitTables, SharedFactorsStayInBothRows) {
+    struct Pair { int category, a, b; };
+    for (const Pair& p : {Pair{Light, 1, 3}, Pair{Pressure, 7, 8}, Pair{Force, 1, 3}, Pair{Energy, 1, 5}}) {
+        const auto table = UnitTable(p.category);
+        SCOPED_TRACE(std::string(table[p.a].Name) + " / " + std::string(table[p.b].Name));
+        EXPECT_NE(table[p.a].Name, table[p.b].Name);
+        EXPECT_EQ(table[p.a].Factor, table[p.b].Factor);
+    }
+}
+
+TEST(UnitTables, NearlyEqualFactorsKeepTheirOwnLastDigit) {
+    EXPECT_EQ(SpeedUnits[7].Factor, std::strtold("0.000621371192236", nullptr));
+    EXPECT_EQ(LengthUnits[7].Factor, std::strtold("0.000621371192237", nullptr));
+    EXPECT_NE(SpeedUnits[7].Factor, LengthUnits[7].Factor);
+    EXPECT_EQ(PowerUnits[8].Factor, std::strtold("0.737562149278", nullptr));
+    EXPECT_EQ(EnergyUnits[10].Factor, std::strtold("0.737562149277", nullptr));
+    EXPECT_NE(PowerUnits[8].Factor, EnergyUnits[10].Factor);
+    // 13 significant digits, not rounded to the 12 of its neighbours.
+    EXPECT_NE(LengthUnits[23].Factor, std::strtold("3.28083333333", nullptr));
+}
+
+TEST(UnitTables, BaseUnitsHaveFactorOne) {
+    const std::pair<int, std::string_view> bases[] = {
+        {Length, "meter"}, {Area, "meter²"}, {Volume, "meter³"}, {Time, "day"},
+        {Speed, "meter/sec"}, {Mass, "kilogram"}, {Force, "newton"}, {Energy, "joule"},
+        {Power, "watt"}, {Pressure, "pascal"}, {Angle, "degree"}, {Light, "foot-candle"},
+    };
+    for (const auto& [category, name] : bases) {
+        int found = 0;
+        for (const auto& entry : UnitTable(category)) {
+            if (entry.Name == name) {
+                EXPECT_EQ(entry.Factor, 1.0L) << name;
+                ++found;
+            }
+        }
+        EXPECT_EQ(found, 1) << name;
+    }
+}
+
+// π by Machin's formula in 113-bit arithmetic, then one rounding to extended:
+// the table's radian must be that nearest value of π/180.
+__extension__ typedef __float128 Quad;
+
+Quad ArcTanInverse(int x) {
+    const Quad inverse = Quad(1) / x;
+    Quad term = inverse, sum = 0;
+    for (int n = 1; term > Quad(1e-40L); n += 2) {
+        sum += ((n / 2) % 2 == 0 ? term : -term) / n;
+        term *= inverse * inverse;
+    }
+    return sum;
+}
+
+TEST(UnitTables, RadianAndGradeAreTheNearestExtendedQuotients) {
+    const Quad radian = (16 * ArcTanInverse(5) - 4 * ArcTanInverse(239)) / 180;
+    const long double nearest = static_cast<long double>(radian);
+    // The 113-bit value is far from any halfway point between extended values,
+    // so the rounding above cannot be misled by its last bits.
+    const long double ulp = std::nextafter(nearest, 1.0L) - nearest;
+    const Quad offset = radian - Quad(nearest);
+    ASSERT_LT(offset < 0 ? -offset : offset, Quad(ulp) * Quad(0.49L));
+    EXPECT_EQ(AngleUnits[1].Factor, nearest);
+    EXPECT_EQ(AngleUnits[2].Factor, 10.0L / 9.0L);  // one correctly rounded division
+}
+
+TEST(UnitTables, NamesAreUtf8WithinTwentyOneCharacters) {
+    EXPECT_EQ(AreaUnits[0].Name, "kilometer\xC2\xB2");
+    EXPECT_EQ(VolumeUnits[0].Name, "meter\xC2\xB3");
+    EXPECT_EQ(TemperatureUnits[4].Name, "R\xC3\xA9" "aumur");
+    EXPECT_EQ(NameLength("kilometer²"), 10);
+    EXPECT_EQ(NameLength("Réaumur"), 7);
+    for (int category = 0; category < CategoryCount; ++category) {
+        for (const auto& entry : UnitTable(category)) {
+            EXPECT_GE(NameLength(entry.Name), 1);
+            EXPECT_LE(NameLength(entry.Name), MaxNameLength) << entry.Name;
+        }
+    }
+}
+
+TEST(UnitTables, OnlyTemperatureHasUnusedZeroFactors) {
+    for (int category = 0; category < CategoryCount; ++category) {
+        for (const auto& entry : UnitTable(category)) {
+            if (category == Temperature) {
+                EXPECT_EQ(entry.Factor, 0.0L) << entry.Name;
+            } else {
+                EXPECT_GT(entry.Factor, 0.0L) << entry.Name;
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace unitora

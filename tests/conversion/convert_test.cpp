@@ -1,0 +1,233 @@
+#include "convert.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+#include <string>
+
+#include "unit_tables.h"
+
+namespace unitora {
+namespace {
+
+class ConvertFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = DecimalMark();
+        SetDecimalMark(".");
+    }
+    void TearDown() override { SetDecimalMark(saved_); }
+
+private:
+    std::string saved_;
+};
+
+struct Row {
+    int category;
+    const char* text;
+    int in;
+    int out;
+    const char* expected;
+};
+
+using Convert = ConvertFixture;
+
+TEST_F(Convert, ExamplesAcrossTheCategories) {
+    const Row rows[] = {
+        {Length, "1", 0, 2, "100000"},         // kilometer -> centimeter: 1 / 0.001 * 100
+        {Length, "1", 0, 1, "1000"},           // kilometer -> meter
+        {Length, "5", 0, 1, "5000"},
+        {Area, "1", 3, 1, "1E-28"},            // barn -> meter²
+        {Time, "1", 7, 10, "86400"},           // day -> second
+        {Angle, "180", 0, 1, "3.141592654"},   // degree -> radian
+        {Angle, "1", 0, 2, "1.111111111"},     // degree -> grade
+        {Length, "1", 7, 1, "1609.344"},       // mile -> meter
+        {Mass, "1", 2, 0, "0.45359237"},       // pound -> kilogram
+        {Speed, "100", 0, 3, "27.77777778"},   // kilometer/hour -> meter/sec
+        {Energy, "1", 3, 1, "3600000"},        // kilowatt-hour -> joule: 3599999.99999712 at ten digits
+        {Light, "1", 1, 3, "1"},               // meter-candle -> lux share a factor
+        {Pressure, "1", 7, 8, "1"},            // torr -> millimeter mercury
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(ConvertText(row.category, row.text, row.in, row.out), row.expected)
+            << CategoryName(row.category) << " " << row.text << " " << row.in << "->" << row.out;
+    }
+}
+
+TEST_F(Convert, TemperatureThroughCelsius) {
+    enum { C, F, K, R, Re };
+    const Row rows[] = {
+        {Temperature, "0", F, C, "-17.77777778"},
+        {Temperature, "0", K, C, "-273.15"},
+        {Temperature, "100", C, F, "212"},
+        {Temperature, "100", C, Re, "80"},
+        {Temperature, "-500", C, K, "-226.85"},  // no check against absolute zero
+        {Temperature, "32", F, C, "0"},
+        {Temperature, "212", F, K, "373.15"},
+        {Temperature, "0", C, R, "491.67"},
+        {Temperature, "80", Re, C, "100"},
+        {Temperature, "0", K, F, "-459.67"},
+        {Temperature, "-40", F, C, "-40"},
+        {Temperature, "1e5120", C, F, "INF"},
+        {Temperature, "-1e5120", K, Re, "INF"},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(ConvertText(row.category, row.text, row.in, row.out), row.expected)
+            << row.text << " " << row.in << "->" << row.out;
+    }
+}
+
+TEST_F(Convert, TemperatureStagesInTheirWrittenOrder) {
+    // Each line left to right, with (1/9), 0.2 and 0.8 multiplied.
+    volatile long double v = 98.6L;
+    const long double ninth = 1.0L / 9.0L;
+    const long double c = (v - 32.0L) * 5.0L * ninth;
+    EXPECT_EQ(ConvertNumber(Temperature, v, 1, 0), c);
+    EXPECT_EQ(ConvertNumber(Temperature, v, 1, 3), c * 9.0L * 0.2L + 491.67L);
+    EXPECT_EQ(ConvertNumber(Temperature, v, 3, 4), (v - 491.67L) * 5.0L * ninth * 0.8L);
+    EXPECT_EQ(ConvertNumber(Temperature, v, 4, 2), v * 1.25L + 273.15L);
+    // Rows where dividing by 9 or 5 would give another value.
+    volatile long double f = 0.3L, c6 = 6.6L;
+    ASSERT_NE((f - 32.0L) * 5.0L * ninth, (f - 32.0L) * 5.0L / 9.0L);
+    EXPECT_EQ(ConvertNumber(Temperature, f, 1, 0), (f - 32.0L) * 5.0L * ninth);
+    ASSERT_NE(c6 * 9.0L * 0.2L + 32.0L, c6 * 9.0L / 5.0L + 32.0L);
+    EXPECT_EQ(ConvertNumber(Temperature, c6, 0, 1), c6 * 9.0L * 0.2L + 32.0L);
+}
+
+TEST_F(Convert, RatioIsDivisionFirst) {
+    // v / FactorIn * FactorOut for every pair; the row below is one where
+    // multiplying first would give another extended value.
+    std::mt19937_64 random(1);
+    for (int category = 0; category < CategoryCount; ++category) {
+        if (category == Temperature) continue;
+        const auto table = UnitTable(category);
+        for (std::size_t in = 0; in < table.size(); ++in) {
+            for (std::size_t out = 0; out < table.size(); ++out) {
+                if (in == out) continue;
+                volatile long double v = std::ldexp(static_cast<long double>(random() >> 11), -20);
+                EXPECT_EQ(ConvertNumber(category, v, static_cast<int>(in), static_cast<int>(out)),
+                          v / table[in].Factor * table[out].Factor);
+            }
+        }
+    }
+    volatile long double three = 3.0L;
+    const long double divideFirst = three / LengthUnits[0].Factor * LengthUnits[9].Factor;
+    ASSERT_NE(divideFirst, three * LengthUnits[9].Factor / LengthUnits[0].Factor);
+    EXPECT_EQ(ConvertNumber(Length, three, 0, 9), divideFirst);
+}
+
+TEST_F(Convert, SameUnitOnBothSidesGivesTheValueRead) {
+    // Also for Temperature, where running the two stages would not return it
+    // (0 Rankine would come back as about 2.8E-17).
+    EXPECT_EQ(ConvertText(Temperature, "0", 3, 3), "0");
+    const long double values[] = {0.0L, 3.0L, 98.6L, -273.15L, 1e-300L, 1.18e4932L, 7e-4940L};
+    for (int category = 0; category < CategoryCount; ++category) {
+        for (std::size_t unit = 0; unit < UnitTable(category).size(); ++unit) {
+            for (long double v : values) {
+                const long double result = ConvertNumber(category, v, static_cast<int>(unit), static_cast<int>(unit));
+                EXPECT_EQ(result, v) << CategoryName(category) << " " << unit;
+            }
+        }
+    }
+    EXPECT_EQ(ConvertText(Length, "12345678901", 7, 7), "1.23456789E10");
+    EXPECT_EQ(ConvertText(Length, "1e4932", 0, 0), "1E4932");  // no overflow through 0.001
+}
+
+TEST_F(Convert, EmptyOutputWhenThereIsNothingToConvert) {
+    const Row rows[] = {
+        {Length, "", 0, 1, ""},
+        {Length, "5", -1, 1, ""},
+        {Length, "5", 0, -1, ""},
+        {Length, "", -1, -1, ""},
+        {Length, "x", -1, 1, ""},           // no selection wins over a bad text
+        {Length, "1e4933", 0, -1, ""},      // and nothing is read
+        {Length, "5", 24, 1, ""},           // beyond the table: no selection
+        {Temperature, "5", 0, 5, ""},
+        {Light, "5", -7, 0, ""},
+        {13, "5", 0, 0, ""},
+        {-1, "5", 0, 0, ""},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(ConvertText(row.category, row.text, row.in, row.out), row.expected)
+            << row.category << " '" << row.text << "' " << row.in << "->" << row.out;
+    }
+}
+
+TEST_F(Convert, RejectedTextsShowInvalidNumber) {
+    for (const char* text : {" ", "12 ", "5.", "1.2.3", "1,5", "--5", "+-5", "- 5", "e", "1e",
+                             "1e+", "1e5x", "abc", "\t1"}) {
+        for (int category : {Length, Temperature}) {
+            EXPECT_EQ(ConvertText(category, text, 0, 1), "invalid number") << '"' << text << '"';
+        }
+    }
+    EXPECT_EQ(ConvertText(Length, std::string("1\0" "2", 3), 1, 1), "invalid number");
+}
+
+TEST_F(Convert, NumberTextEdgeCasesThroughAConversion) {
+    const Row rows[] = {
+        {Length, "   12", 1, 1, "12"},   {Length, ".5", 1, 1, "0.5"},
+        {Length, "5.e2", 1, 1, "500"},   {Length, "+5", 1, 1, "5"},
+        {Length, "E5", 1, 1, "0"},       {Length, "-e2", 1, 1, "0"},
+        {Length, "1E+05", 1, 1, "100000"}, {Length, "1e-05", 1, 1, "1E-5"},
+        {Length, "-0", 1, 1, "0"},       {Length, "9999999999", 1, 1, "9999999999"},
+        {Length, "9999999999.5", 1, 1, "1E10"}, {Length, "0.0001", 1, 1, "0.0001"},
+        {Length, "0.00001", 1, 1, "1E-5"}, {Length, "0.000099999999996", 1, 1, "0.0001"},
+        {Length, "12345678901", 1, 1, "1.23456789E10"}, {Length, "1e4932", 1, 1, "1E4932"},
+        {Length, "1e5120", 1, 1, "INF"}, {Length, "0e5120", 1, 1, "INF"},
+        {Length, "-1e6000", 1, 1, "INF"}, {Length, "1e-4940", 1, 1, "0"},
+        {Length, "1e-5120", 1, 1, "0"},
+    };
+    for (const Row& row : rows) EXPECT_EQ(ConvertText(row.category, row.text, row.in, row.out), row.expected) << row.text;
+    EXPECT_EQ(ConvertText(Length, "." + std::string(5000, '0'), 1, 1), "0");
+}
+
+TEST_F(Convert, OverflowIsRaisedInReadingAndInArithmetic) {
+    const Row rows[] = {
+        {Length, "1e4933", 1, 1, nullptr},
+        {Length, "1e5119", 1, 0, nullptr},
+        {Length, "1e4933x", 1, 1, nullptr},
+        {Length, "1e4932", 0, 2, nullptr},      // / 0.001 * 100
+        {Length, "1e4920", 1, 6, nullptr},      // * 10^15
+        {Length, "-1e4930", 0, 1, nullptr},
+        {Area, "1e4905", 1, 3, nullptr},        // * 10^28
+        {Temperature, "1.1e4932", 1, 0, nullptr},  // (v - 32) * 5
+        {Temperature, "-1.1e4932", 0, 1, nullptr}, // c * 9
+        {Temperature, "1e4932", 4, 2, nullptr},    // v * 1.25
+    };
+    for (const Row& row : rows) {
+        EXPECT_THROW(ConvertText(row.category, row.text, row.in, row.out), FloatingPointOverflow)
+            << row.text << " " << row.in << "->" << row.out;
+    }
+    const std::string nines(5000, '9');
+    for (const std::string& text : {nines, "." + nines, nines + "x", "." + nines + "e"}) {
+        EXPECT_THROW(ConvertText(Length, text, 1, 1), FloatingPointOverflow);
+    }
+    // The next conversions go on as usual.
+    EXPECT_THROW(ConvertText(Length, "1e4933", 1, 1), FloatingPointOverflow);
+    EXPECT_EQ(ConvertText(Length, "1", 0, 1), "1000");
+}
+
+TEST_F(Convert, InfinityPassesThroughAndTinyResultsShowZero) {
+    EXPECT_EQ(ConvertText(Length, "1e5120", 0, 2), "INF");
+    EXPECT_EQ(ConvertText(Length, "-1e5120", 6, 0), "INF");
+    EXPECT_EQ(ConvertText(Length, "1e-4930", 1, 0), "0");      // * 0.001 leaves the normal range
+    EXPECT_EQ(ConvertText(Area, "1e-4900", 3, 0), "0");
+    EXPECT_EQ(ConvertNumber(Length, std::numeric_limits<long double>::infinity(), 0, 2),
+              std::numeric_limits<long double>::infinity());
+    EXPECT_TRUE(std::isnan(ConvertNumber(Length, std::numeric_limits<long double>::quiet_NaN(), 0, 2)));
+}
+
+TEST_F(Convert, CommaMarkOnlyChangesTheOutput) {
+    SetDecimalMark(",");
+    EXPECT_EQ(ConvertText(Length, "0.5", 1, 1), "0,5");
+    EXPECT_EQ(ConvertText(Length, "0,5", 1, 1), "invalid number");
+    EXPECT_EQ(ConvertText(Temperature, "0", 1, 0), "-17,77777778");
+    EXPECT_EQ(ConvertText(Length, "1", 0, 2), "100000");
+    SetDecimalMark(".");
+    EXPECT_EQ(ConvertText(Temperature, "0", 1, 0), "-17.77777778");
+}
+
+} // namespace
+} // namespace unitora

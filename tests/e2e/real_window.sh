@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# Usage: real_window.sh PATH/TO/unitora
+# Starts its own Xvfb, types into the program with xdotool, reads the result
+# back through the clipboard, exits through the menu and checks the settings
+# file; then starts again and checks the value came back.
+set -euo pipefail
+program=$1
+for tool in Xvfb xdotool xclip; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool missing"; exit 77; }
+done
+
+work=$(mktemp -d)
+xvfb_pid=""
+app_pid=""
+cleanup() {
+  [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null || true
+  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
+export DISPLAY=":$(cat "$work/display")"
+export XDG_CONFIG_HOME="$work/config"
+export QT_QPA_PLATFORM=xcb
+unset WAYLAND_DISPLAY
+
+fail() { echo "FAIL: $*"; exit 1; }
+
+start() {
+  "$program" >"$work/app.log" 2>&1 &
+  app_pid=$!
+  window=$(xdotool search --sync --onlyvisible --name '^Unitora 32$' | head -n1)
+  [[ -n $window ]] || fail "the main window did not appear"
+  xdotool windowfocus --sync "$window"
+  sleep 0.5
+}
+
+keys() { xdotool key --delay 60 "$@"; sleep 0.3; }
+
+clipboard() { xclip -o -selection clipboard 2>/dev/null || true; }
+
+wait_exit() {
+  local status=0
+  for _ in $(seq 100); do
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$app_pid" 2>/dev/null && fail "the program did not exit"
+  wait "$app_pid" || status=$?
+  app_pid=""
+  [[ $status -eq 0 ]] || fail "exit code $status"
+}
+
+# --- first run: no settings file --------------------------------------------
+start
+# The focus starts in the Length value box; type, then pick kilometer and
+# meter with the keyboard: input list, output box, output list.
+xdotool type --delay 60 "5"
+keys Tab Home
+keys Tab Tab Home Down
+# Back to the output box and copy the result through the Edit menu's shortcut.
+keys shift+Tab ctrl+c
+result=$(clipboard)
+[[ $result == "5000" ]] || fail "clipboard holds '$result', expected 5000"
+
+# Leave through Action > Exit with the keyboard.
+keys alt+a x
+wait_exit
+
+ini="$XDG_CONFIG_HOME/unitora/UNITORA.INI"
+[[ -f $ini ]] || fail "no settings file at $ini"
+keys_written=$(grep -c '=' "$ini")
+[[ $keys_written -eq 45 ]] || fail "$keys_written keys written, expected 45"
+section=$(sed -n '/^\[Length\]$/,/^\[/p' "$ini")
+grep -qx 'FormatIn=0' <<<"$section" || fail "Length FormatIn not 0"
+grep -qx 'FormatOut=1' <<<"$section" || fail "Length FormatOut not 1"
+grep -qx 'ValueIn=5' <<<"$section" || fail "Length ValueIn not 5"
+
+# --- second run: the value, the units and the result come back --------------
+printf 'stale' | xclip -selection clipboard
+start
+keys Tab Tab ctrl+c
+result=$(clipboard)
+[[ $result == "5000" ]] || fail "after restart the result is '$result', expected 5000"
+# Without a window manager there is no close box: leave through the menu.
+keys alt+a x
+wait_exit
+echo "PASS"

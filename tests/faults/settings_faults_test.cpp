@@ -1,0 +1,202 @@
+// The settings file under faults no test can provoke politely: the writer
+// killed at random points, and a disk that fills up under it.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "ini_file.h"
+#include "settings.h"
+
+namespace fs = std::filesystem;
+using unitora::IniFile;
+
+namespace {
+
+const std::array<const char*, 13> kSections{"Length", "Area", "Volume", "Time", "Speed", "Mass", "Force",
+                                            "Energy", "Power", "Pressure", "Temperature", "Angle", "Light"};
+
+// A window whose every value is derived from one generation number, so that
+// a value read back tells which save wrote it.
+class GenerationWindow : public unitora::SettingsWindow {
+public:
+    explicit GenerationWindow(int generation) : g_(generation) {}
+    int TabIndex() const override { return g_ % 13; }
+    void SetTabIndex(int) override {}
+    int FrameTop() const override { return 1000 + g_; }
+    int FrameLeft() const override { return 2000 + g_; }
+    int FrameWidth() const override { return 3000 + g_; }
+    int FrameHeight() const override { return 4000 + g_; }
+    void SetFrameTop(int) override {}
+    void SetFrameLeft(int) override {}
+    void SetFrameWidth(int) override {}
+    void SetFrameHeight(int) override {}
+    bool IsMaximized() const override { return g_ % 2 == 1; }
+    void SetMaximized(bool) override {}
+    int SelectedIn(int page) const override { return (g_ + page) % 5; }
+    int SelectedOut(int page) const override { return (g_ + 2 * page) % 5; }
+    void SetSelectedIn(int, int) override {}
+    void SetSelectedOut(int, int) override {}
+    std::string InputText(int page) const override
+    {
+        // Long enough that a write takes a while, with awkward characters.
+        return " g" + std::to_string(g_) + "p" + std::to_string(page) + std::string(200, 'x') + "=;[\n";
+    }
+    void SetInputText(int, const std::string&) override {}
+
+private:
+    int g_;
+};
+
+struct Key {
+    std::string section, name;
+};
+
+// The 45 keys in writing order.
+std::vector<Key> WritingOrder()
+{
+    std::vector<Key> keys;
+    for (const char* k : {"TabIndex", "FormTop", "FormLeft", "FormWidth", "FormHeight", "IsMaximized"})
+        keys.push_back({"Unitora", k});
+    for (const char* s : kSections)
+        for (const char* k : {"FormatIn", "FormatOut", "ValueIn"})
+            keys.push_back({s, k});
+    return keys;
+}
+
+// The text a key of generation g holds in the file, read through IniFile.
+std::string Expected(int g, std::size_t key)
+{
+    const GenerationWindow w(g);
+    if (key < 6) {
+        const std::array<int, 6> v{w.TabIndex(), w.FrameTop(), w.FrameLeft(),
+                                   w.FrameWidth(), w.FrameHeight(), w.IsMaximized() ? 1 : 0};
+        return std::to_string(v[key]);
+    }
+    const int page = static_cast<int>((key - 6) / 3);
+    switch ((key - 6) % 3) {
+    case 0: return std::to_string(w.SelectedIn(page));
+    case 1: return std::to_string(w.SelectedOut(page));
+    default: return w.InputText(page);
+    }
+}
+
+class SettingsFaults : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = fs::temp_directory_path() / ("unitora-faults-" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        file_ = dir_ / "UNITORA.INI";
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string Contents() const
+    {
+        std::ifstream in(file_, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    fs::path dir_, file_;
+};
+
+TEST_F(SettingsFaults, KilledWriterLeavesEveryKeyOldOrNew)
+{
+    const auto keys = WritingOrder();
+    std::mt19937 random(20261214);
+    std::uniform_int_distribution<int> delayMicros(0, 40000);
+
+    for (int round = 0; round < 40; ++round) {
+        // Each round starts from a file written in full by generation `base`;
+        // the child then saves base+1, base+2, ... until it is killed.
+        const int base = 1000 * (round + 1);
+        unitora::SaveSettings(GenerationWindow(base), file_, "Unitora");
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int g = base + 1;; ++g)
+                unitora::SaveSettings(GenerationWindow(g), file_, "Unitora");
+        }
+        ::usleep(static_cast<useconds_t>(delayMicros(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        // Every key is present and holds the value of the save that was cut
+        // short (a prefix in writing order) or of the save before it.
+        const IniFile ini(file_);
+        std::vector<std::string> values;
+        for (const auto& k : keys) {
+            const std::string v = ini.ReadString(k.section, k.name, "<missing>");
+            ASSERT_NE(v, "<missing>") << "round " << round << ": " << k.section << "/" << k.name;
+            values.push_back(v);
+        }
+        // FormTop, the second key written, names the newest generation that
+        // got past it; the cut may also fall right after TabIndex.
+        const int top = std::stoi(values[1]) - 1000;
+        bool matched = false;
+        for (int newer : {top, top + 1}) {
+            std::size_t split = 0;
+            while (split < keys.size() && values[split] == Expected(newer, split))
+                ++split;
+            std::size_t rest = split;
+            while (rest < keys.size() && values[rest] == Expected(newer - 1, rest))
+                ++rest;
+            matched = matched || rest == keys.size();
+        }
+        EXPECT_TRUE(matched) << "round " << round << ": a key holds neither its old nor its new value";
+        // A temporary file may be left by the kill; it is never the settings
+        // file itself, and the next round's writes must not trip over it.
+        for (const auto& entry : fs::directory_iterator(dir_))
+            if (entry.path() != file_)
+                fs::remove(entry.path());
+    }
+}
+
+TEST_F(SettingsFaults, FullDiskGivesTheErrorOnceAndKeepsTheOldFile)
+{
+    unitora::SaveSettings(GenerationWindow(1), file_, "Unitora");
+    const std::string before = Contents();
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The disk is "full" past 512 bytes for this process; the settings
+        // file is several kilobytes.
+        ::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{512, 512};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        int errors = 0;
+        std::string message;
+        try {
+            unitora::SaveSettings(GenerationWindow(2), file_, "Unitora");
+        } catch (const unitora::UnableToWrite& e) {
+            ++errors;
+            message = e.what();
+        }
+        ::_exit(errors == 1 && message == "Unable to write to UNITORA.INI" ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the save did not fail exactly once with the write error";
+    EXPECT_EQ(Contents(), before);
+    for (const auto& entry : fs::directory_iterator(dir_))
+        EXPECT_EQ(entry.path(), file_) << "a temporary file was left behind";
+}
+
+} // namespace

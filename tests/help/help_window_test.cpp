@@ -1,0 +1,323 @@
+// The help layer: each Help command opens the one help window in the state
+// it asks for, against the collection built from help/; a missing or broken
+// collection shows the window's own message.
+#include <QFile>
+#include <QHelpContentWidget>
+#include <QHelpEngineCore>
+#include <QHelpIndexModel>
+#include <QHelpIndexWidget>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QtTest>
+
+#include "help.h"
+#include "unit_tables.h"
+
+using unitora::ui::HelpCommand;
+
+namespace {
+
+const QString Namespace = QStringLiteral("io.github.unitora.help");
+
+QUrl Page(const QString& file)
+{
+    return QUrl(QStringLiteral("qthelp://io.github.unitora.help/unitora/") + file);
+}
+
+template <typename T>
+T* Part(const char* name)
+{
+    QWidget* window = unitora::ui::HelpWindow();
+    return window ? window->findChild<T*>(QLatin1String(name)) : nullptr;
+}
+
+QString PageText()
+{
+    auto* page = Part<QTextBrowser>("helpPage");
+    return page ? page->toPlainText() : QString();
+}
+
+QString Escaped(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toHtmlEscaped();
+}
+
+} // namespace
+
+class HelpWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void contentsOpensTheContentsPage();
+    void partialKeyOpensTheIndexWithAnEmptyFocusedKeyword();
+    void partOfAKeywordFindsItsPage();
+    void helpOnHelpOpensThePageAboutTheHelpWindow();
+    void oneWindowServesEveryCommand();
+    void theWindowIsNotModalAndGoesWithItsOwner();
+    void referencePageListsEveryUnitOfTheTables();
+    void collectionWorksWhenMovedElsewhere();
+    void missingHelpFileShowsAMessage_data();
+    void missingHelpFileShowsAMessage();
+    void unreadableCollectionShowsAMessage_data();
+    void unreadableCollectionShowsAMessage();
+
+private:
+    QString builtCollection_;
+};
+
+void HelpWindowTest::initTestCase()
+{
+    unitora::InitUnitTables();
+    unitora::ui::SetHelpFile(QStringLiteral("UNITORA.HLP"));
+    builtCollection_ = unitora::ui::HelpCollectionFile();
+    QVERIFY2(!builtCollection_.isEmpty(), "the help collection was not built");
+    QVERIFY(builtCollection_.endsWith(QStringLiteral("/help/unitora.qhc")));
+}
+
+void HelpWindowTest::init()
+{
+    unitora::ui::SetHelpFile(QStringLiteral("UNITORA.HLP"));
+    unitora::ui::SetHelpSearchPath({});
+}
+
+void HelpWindowTest::cleanup()
+{
+    delete unitora::ui::HelpWindow();
+    unitora::ui::SetHelpSearchPath({});
+}
+
+void HelpWindowTest::contentsOpensTheContentsPage()
+{
+    unitora::ui::OpenHelp(nullptr, HelpCommand::Contents);
+    QWidget* window = unitora::ui::HelpWindow();
+    QVERIFY(window);
+    QVERIFY(window->isVisible());
+    auto* tabs = Part<QTabWidget>("helpTabs");
+    QVERIFY(tabs->isEnabled());
+    QCOMPARE(tabs->currentWidget()->objectName(), QStringLiteral("helpContentsTab"));
+    QCOMPARE(Part<QTextBrowser>("helpPage")->source(), Page("index.html"));
+    QVERIFY(PageText().contains(QStringLiteral("Unitora Help")));
+    QVERIFY(PageText().contains(QStringLiteral("Categories and units")));
+    auto* contents = Part<QHelpContentWidget>("helpContents");
+    QTRY_VERIFY(contents->model()->rowCount() > 0);
+    QTRY_VERIFY(contents->currentIndex().isValid());
+}
+
+void HelpWindowTest::partialKeyOpensTheIndexWithAnEmptyFocusedKeyword()
+{
+    // A keyword left over from an earlier search must not survive the command.
+    unitora::ui::OpenHelp(nullptr, HelpCommand::PartialKey);
+    auto* keyword = Part<QLineEdit>("helpKeyword");
+    QTest::keyClicks(keyword, "reset");
+    unitora::ui::OpenHelp(nullptr, HelpCommand::Contents);
+
+    unitora::ui::OpenHelp(nullptr, HelpCommand::PartialKey);
+    QWidget* window = unitora::ui::HelpWindow();
+    QCOMPARE(Part<QTabWidget>("helpTabs")->currentWidget()->objectName(),
+             QStringLiteral("helpIndexTab"));
+    QVERIFY(keyword->text().isEmpty());
+    QCOMPARE(window->focusWidget(), keyword);
+    auto* index = Part<QHelpIndexWidget>("helpIndex");
+    // Unfiltered: every keyword of the collection, the units among them.
+    QTRY_VERIFY(index->model()->rowCount() > unitora::TotalUnitCount());
+}
+
+void HelpWindowTest::partOfAKeywordFindsItsPage()
+{
+    unitora::ui::OpenHelp(nullptr, HelpCommand::PartialKey);
+    auto* index = Part<QHelpIndexWidget>("helpIndex");
+    QTRY_VERIFY(index->model()->rowCount() > 0);
+    auto* keyword = Part<QLineEdit>("helpKeyword");
+    QTest::keyClicks(keyword, "cels");
+    const QAbstractItemModel* model = index->model();
+    QVERIFY(model->rowCount() > 0);
+    QStringList shown;
+    for (int row = 0; row < model->rowCount(); ++row)
+        shown << model->index(row, 0).data().toString();
+    for (const QString& entry : shown)
+        QVERIFY2(entry.contains(QStringLiteral("cels"), Qt::CaseInsensitive), qPrintable(entry));
+    QVERIFY(shown.contains(QStringLiteral("Celsius")));
+
+    QTest::keyClick(keyword, Qt::Key_Return);
+    QTRY_COMPARE(Part<QTextBrowser>("helpPage")->source(), Page("units.html#temperature-0"));
+}
+
+void HelpWindowTest::helpOnHelpOpensThePageAboutTheHelpWindow()
+{
+    unitora::ui::OpenHelp(nullptr, HelpCommand::HelpOnHelp);
+    QCOMPARE(Part<QTextBrowser>("helpPage")->source(), Page("help-window.html"));
+    QVERIFY(PageText().contains(QStringLiteral("Using the help window")));
+    QVERIFY(PageText().contains(QStringLiteral("keyword index")));
+}
+
+void HelpWindowTest::oneWindowServesEveryCommand()
+{
+    unitora::ui::OpenHelp(nullptr, HelpCommand::Contents);
+    QPointer<QWidget> first = unitora::ui::HelpWindow();
+    first->close();
+    for (HelpCommand command :
+         {HelpCommand::PartialKey, HelpCommand::HelpOnHelp, HelpCommand::Contents}) {
+        unitora::ui::OpenHelp(nullptr, command);
+        QCOMPARE(unitora::ui::HelpWindow(), first.data());
+        QVERIFY(first->isVisible());
+    }
+    QCOMPARE(Part<QTextBrowser>("helpPage")->source(), Page("index.html"));
+}
+
+void HelpWindowTest::theWindowIsNotModalAndGoesWithItsOwner()
+{
+    auto* converter = new QLineEdit;
+    converter->show();
+    unitora::ui::OpenHelp(converter, HelpCommand::Contents);
+    QPointer<QWidget> window = unitora::ui::HelpWindow();
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->windowModality(), Qt::NonModal);
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    // The converter takes input while the help is open.
+    QTest::keyClicks(converter, "12.5");
+    QCOMPARE(converter->text(), QStringLiteral("12.5"));
+    // A window of its own, so closing it can never end the program ...
+    QVERIFY(window->isWindow());
+    QVERIFY(!window->testAttribute(Qt::WA_QuitOnClose));
+    // ... and it goes when the converter goes.
+    delete converter;
+    QVERIFY(window.isNull());
+    QCOMPARE(unitora::ui::HelpWindow(), nullptr);
+}
+
+void HelpWindowTest::referencePageListsEveryUnitOfTheTables()
+{
+    QHelpEngineCore engine(builtCollection_);
+    engine.setReadOnly(true);
+    QVERIFY(engine.setupData());
+    const QString page = QString::fromUtf8(engine.fileData(Page("units.html")));
+    QVERIFY(!page.isEmpty());
+    QVERIFY(page.contains(QStringLiteral("Unitora converts between %1 units")
+                              .arg(unitora::TotalUnitCount())));
+    for (int c = 0; c < unitora::CategoryCount; ++c) {
+        const auto table = unitora::UnitTable(c);
+        const QString anchor = QString::fromUtf8(unitora::CategoryName(c).data(),
+                                                 qsizetype(unitora::CategoryName(c).size()))
+                                   .toLower();
+        const QString heading = QStringLiteral("</a>%1 (%2 units)</h2>")
+                                    .arg(Escaped(unitora::CategoryName(c)))
+                                    .arg(table.size());
+        QVERIFY2(page.contains(heading), qPrintable(heading));
+        qsizetype at = page.indexOf(heading);
+        for (std::size_t i = 0; i < table.size(); ++i) {
+            // Each unit in its row, in table order, numbered by its list place.
+            const QString row = QStringLiteral("<a name=\"%1-%2\"></a>%2</td><td>%3</td>")
+                                    .arg(anchor)
+                                    .arg(i)
+                                    .arg(Escaped(table[i].Name));
+            const qsizetype found = page.indexOf(row, at);
+            QVERIFY2(found > at, qPrintable(row));
+            at = found;
+        }
+        const QString nextRow = QStringLiteral("<a name=\"%1-%2\">").arg(anchor).arg(table.size());
+        QVERIFY2(!page.contains(nextRow), qPrintable(nextRow));
+    }
+}
+
+void HelpWindowTest::collectionWorksWhenMovedElsewhere()
+{
+    // An installed copy lives far from the build tree: the collection must
+    // find its pages beside itself.
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString built = QFileInfo(builtCollection_).absolutePath();
+    for (const char* file : {"unitora.qhc", "unitora.qch"})
+        QVERIFY(QFile::copy(built + QLatin1Char('/') + QLatin1String(file),
+                            folder.filePath(QLatin1String(file))));
+    unitora::ui::SetHelpSearchPath({folder.path()});
+    QCOMPARE(unitora::ui::HelpCollectionFile(), folder.filePath(QStringLiteral("unitora.qhc")));
+    {
+        QHelpEngineCore engine(unitora::ui::HelpCollectionFile());
+        engine.setReadOnly(true);
+        QVERIFY(engine.setupData());
+        QCOMPARE(QFileInfo(engine.documentationFileName(Namespace)).absolutePath(),
+                 QFileInfo(folder.path()).absoluteFilePath());
+    }
+    unitora::ui::OpenHelp(nullptr, HelpCommand::HelpOnHelp);
+    QVERIFY(PageText().contains(QStringLiteral("Using the help window")));
+}
+
+void HelpWindowTest::missingHelpFileShowsAMessage_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::newRow("Contents") << int(HelpCommand::Contents);
+    QTest::newRow("Search for Help On") << int(HelpCommand::PartialKey);
+    QTest::newRow("How to Use Help") << int(HelpCommand::HelpOnHelp);
+}
+
+void HelpWindowTest::missingHelpFileShowsAMessage()
+{
+    QFETCH(int, command);
+    // The help worked before and its files went away since.
+    unitora::ui::OpenHelp(nullptr, HelpCommand::Contents);
+    QVERIFY(PageText().contains(QStringLiteral("Unitora Help")));
+    QTemporaryDir empty;
+    QVERIFY(empty.isValid());
+    unitora::ui::SetHelpSearchPath({empty.path()});
+    QCOMPARE(unitora::ui::HelpCollectionFile(), QString());
+    unitora::ui::OpenHelp(nullptr, HelpCommand(command));
+    QWidget* window = unitora::ui::HelpWindow();
+    QVERIFY(window && window->isVisible());
+    const QString text = PageText();
+    QVERIFY2(text.contains(QStringLiteral("Help is not available")), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("UNITORA.HLP cannot be found")));
+    QVERIFY(text.contains(empty.path()));
+    QVERIFY(!Part<QTabWidget>("helpTabs")->isEnabled());
+
+    // Once the help is back, the same window shows it.
+    unitora::ui::SetHelpSearchPath({});
+    unitora::ui::OpenHelp(nullptr, HelpCommand::Contents);
+    QCOMPARE(unitora::ui::HelpWindow(), window);
+    QVERIFY(PageText().contains(QStringLiteral("Unitora Help")));
+    QVERIFY(Part<QTabWidget>("helpTabs")->isEnabled());
+}
+
+void HelpWindowTest::unreadableCollectionShowsAMessage_data()
+{
+    QTest::addColumn<QByteArray>("collection");
+    QTest::addColumn<bool>("withPages");
+    QTest::newRow("not a collection at all") << QByteArray("this is no help collection\n") << true;
+    QTest::newRow("empty file") << QByteArray() << true;
+    QTest::newRow("collection without its pages") << QByteArray() << false;
+}
+
+void HelpWindowTest::unreadableCollectionShowsAMessage()
+{
+    QFETCH(QByteArray, collection);
+    QFETCH(bool, withPages);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString target = folder.filePath(QStringLiteral("unitora.qhc"));
+    if (!withPages) {
+        QVERIFY(QFile::copy(builtCollection_, target));
+    } else {
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(collection);
+        file.close();
+        const QString built = QFileInfo(builtCollection_).absolutePath();
+        QVERIFY(QFile::copy(built + QStringLiteral("/unitora.qch"),
+                            folder.filePath(QStringLiteral("unitora.qch"))));
+    }
+    unitora::ui::SetHelpSearchPath({folder.path()});
+    unitora::ui::OpenHelp(nullptr, HelpCommand::Contents);
+    const QString text = PageText();
+    QVERIFY2(text.contains(QStringLiteral("UNITORA.HLP cannot be read")), qPrintable(text));
+    QVERIFY(text.contains(target));
+    QVERIFY(!Part<QTabWidget>("helpTabs")->isEnabled());
+}
+
+QTEST_MAIN(HelpWindowTest)
+#include "help_window_test.moc"

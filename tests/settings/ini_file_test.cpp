@@ -1,0 +1,399 @@
+#include "ini_file.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fcntl.h>
+#include <optional>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "file_size_limit.h"
+#include "temp_folder.h"
+
+namespace unitora {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+using testing::FileSizeLimit;
+using testing::TempFolderTest;
+
+// ---- the integer text rule ----------------------------------------------
+
+struct IntegerCase {
+    std::string text;
+    std::optional<std::int32_t> value;
+};
+
+TEST(IniIntegerRule, ReadsExactlyTheAcceptedForms) {
+    const std::vector<IntegerCase> cases = {
+        {"3", 3}, {"0x3", 3}, {"0X3", 3}, {"$3", 3}, {"+3", 3}, {"003", 3}, {"-0", 0},
+        {"   42", 42}, {" $1f", 31}, {"0x1F", 31}, {"$Ab", 0xAB},
+        {"$FFFFFFFF", -1}, {"0xffffffff", -1}, {"$0000000000FFFFFFFF", -1},
+        {"$80000000", INT32_MIN}, {"$7FFFFFFF", INT32_MAX}, {"$00000000", 0},
+        {"2147483647", INT32_MAX}, {"-2147483648", INT32_MIN}, {"+2147483647", INT32_MAX},
+        {"0000000000000000000000000000042", 42},
+        // Not integers:
+        {"", std::nullopt}, {"3.0", std::nullopt}, {"three", std::nullopt}, {"-$3", std::nullopt},
+        {"+$3", std::nullopt}, {"3 ", std::nullopt}, {"\t3", std::nullopt}, {"3\t", std::nullopt},
+        {" ", std::nullopt}, {"+", std::nullopt}, {"-", std::nullopt}, {"+-3", std::nullopt},
+        {"$", std::nullopt}, {"0x", std::nullopt}, {"0X", std::nullopt}, {"$ 3", std::nullopt},
+        {"0x 3", std::nullopt}, {" 0x3", std::nullopt}, {"0x-3", std::nullopt}, {"$G", std::nullopt},
+        {"$100000000", std::nullopt}, {"0x1FFFFFFFF", std::nullopt},
+        {"2147483648", std::nullopt}, {"-2147483649", std::nullopt},
+        {"99999999999999999999", std::nullopt}, {"3\0"s, std::nullopt}, {"\xD9\xA3", std::nullopt},
+        {"1e3", std::nullopt}, {"0b11", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ParseIniInteger(c.text), c.value) << "text: \"" << c.text << "\"";
+    }
+}
+
+// ---- how values are stored ---------------------------------------------
+
+struct EncodingCase {
+    std::string value;
+    std::string stored;
+};
+
+TEST(IniValueEncoding, OrdinaryValuesRawOthersQuotedOrEscapedAndAllReadBack) {
+    const std::vector<EncodingCase> cases = {
+        {"12.5", "12.5"}, {"", ""}, {"-1", "-1"}, {"a=b", "a=b"}, {"[Length]", "[Length]"},
+        {";not a comment", ";not a comment"}, {"#x", "#x"}, {"R\xC3\xA9" "aumur \xC2\xB2", "R\xC3\xA9" "aumur \xC2\xB2"},
+        {"\"", "\""}, {"\"abc", "\"abc"}, {"abc\"", "abc\""}, {"C:\\dir\\", "C:\\dir\\"},
+        {"x\\ny", "x\\ny"}, {"in side", "in side"},
+        {" 12", "\" 12\""}, {"12 ", "\"12 \""}, {"\t12", "\"\t12\""}, {" ", "\" \""},
+        {"\"q\"", "\"\"q\"\""}, {"\"\"", "\"\"\"\""},
+        {"a\nb", "\\\"a\\nb\""}, {"a\r\nb", "\\\"a\\r\\nb\""}, {"a\0b"s, "\\\"a\\0b\""},
+        {"\n", "\\\"\\n\""}, {"tail \n", "\\\"tail \\n\""}, {"x\\\ny", "\\\"x\\\\\\ny\""},
+        {"\\\"", "\\\"\\\\\"\""}, {"\\\"x\"", "\\\"\\\\\"x\"\""},
+    };
+    for (const auto& c : cases) {
+        const std::string stored = EncodeIniValue(c.value);
+        EXPECT_EQ(stored, c.stored) << "value: \"" << c.value << "\"";
+        EXPECT_EQ(DecodeIniValue(stored), c.value) << "stored: " << stored;
+        EXPECT_EQ(stored.find_first_of("\r\n\0"s), std::string::npos) << stored;
+    }
+}
+
+TEST(IniValueEncoding, HandWrittenValuesReadAsWritten) {
+    EXPECT_EQ(DecodeIniValue("\"5\""), "5");
+    EXPECT_EQ(DecodeIniValue("'5'"), "'5'");
+    EXPECT_EQ(DecodeIniValue("\"\""), "");
+    EXPECT_EQ(DecodeIniValue("\\\"bad\\q\""), "\\\"bad\\q\"");   // unknown escape: as stored
+    EXPECT_EQ(DecodeIniValue("\\\"dangling\\\""), "\\\"dangling\\\"");
+    EXPECT_EQ(DecodeIniValue("\\\"\""), "");                       // the escaped empty text
+}
+
+TEST(IniUtf8, PrefixNeverSplitsACharacterAndCountsABadByteAsOne) {
+    const std::string a1022(1022, 'a');
+    struct Case { std::string text; std::size_t count, bytes; };
+    const std::vector<Case> cases = {
+        {std::string(1500, 'a'), 1023, 1023},
+        {a1022 + "\xF0\x9F\x98\x80" "bbb", 1023, 1026},       // 4-byte character kept whole
+        {a1022 + "\xE2\x82\xAC" "b", 1023, 1025},
+        {a1022 + "\xF0\x9F" "bb", 1023, 1023},                 // broken sequence: one byte each
+        {a1022 + "\x80\x80", 1023, 1023},
+        {a1022 + "\xC0\xAF", 1023, 1023},                      // overlong form
+        {a1022 + "\xED\xA0\x80", 1023, 1023},                  // surrogate
+        {"\xC3\xA9\xC3\xA9\xC3\xA9", 2, 4},
+        {"ab", 1023, 2},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Utf8PrefixLength(c.text, c.count), c.bytes) << c.text.substr(1020);
+    }
+}
+
+// ---- the file -------------------------------------------------------------
+
+class IniFileTest : public TempFolderTest {
+protected:
+    fs::path File() const { return Dir() / "UNITORA.INI"; }
+};
+
+TEST_F(IniFileTest, MissingFileGivesDefaultsAndCreatesNothing) {
+    const fs::path path = Dir() / "a" / "b" / "UNITORA.INI";
+    const IniFile ini(path);
+    EXPECT_EQ(ini.ReadString("Unitora", "ValueIn", "dflt"), "dflt");
+    EXPECT_EQ(ini.ReadInteger("Unitora", "TabIndex", 7), 7);
+    EXPECT_TRUE(ini.ReadBool("Unitora", "IsMaximized", true));
+    EXPECT_FALSE(fs::exists(Dir() / "a"));
+}
+
+TEST_F(IniFileTest, FirstWriteCreatesTheFolders) {
+    const fs::path path = Dir() / "a" / "b" / "UNITORA.INI";
+    IniFile ini(path);
+    ini.WriteInteger("Unitora", "TabIndex", -1);
+    EXPECT_EQ(ReadBytes(path), "[Unitora]\nTabIndex=-1\n");
+    EXPECT_EQ(Names(path.parent_path()), std::set<std::string>{"UNITORA.INI"});
+}
+
+TEST_F(IniFileTest, ReadsIntegersAndFlagsByTheRuleAfterBlanksAndQuotesGo) {
+    WriteBytes(File(), "[S]\nhex = 0x3 \nquoted=\"3\"\ntrailing=\"3 \"\nneg=-$3\nbig=2147483648\n"
+                       "two=2\nminus=-1\nword=true\nzero=0\nempty=\n");
+    const IniFile ini(File());
+    EXPECT_EQ(ini.ReadInteger("S", "hex", -1), 3);
+    EXPECT_EQ(ini.ReadInteger("S", "quoted", -1), 3);
+    EXPECT_EQ(ini.ReadInteger("S", "trailing", -1), -1);
+    EXPECT_EQ(ini.ReadInteger("S", "neg", -1), -1);
+    EXPECT_EQ(ini.ReadInteger("S", "big", 5), 5);
+    EXPECT_EQ(ini.ReadInteger("S", "empty", 5), 5);
+    EXPECT_TRUE(ini.ReadBool("S", "two", false));
+    EXPECT_TRUE(ini.ReadBool("S", "minus", false));
+    EXPECT_FALSE(ini.ReadBool("S", "word", false));
+    EXPECT_TRUE(ini.ReadBool("S", "word", true));
+    EXPECT_FALSE(ini.ReadBool("S", "zero", true));
+}
+
+TEST_F(IniFileTest, WritesReplaceInPlaceAddAtSectionEndAndKeepForeignLines) {
+    WriteBytes(File(),
+               "; my settings\n"
+               "[Unitora]\n"
+               "TabIndex=3\n"
+               "Extra=keep me\n"
+               "\n"
+               "# about Length\n"
+               "[Length]\n"
+               "FormatIn=1\n"
+               "[Other]\n"
+               "x = y\n");
+    IniFile ini(File());
+    ini.WriteInteger("Unitora", "TabIndex", 5);
+    ini.WriteInteger("Unitora", "FormTop", 7);
+    ini.WriteString("Length", "ValueIn", "2");
+    ini.WriteBool("Area", "IsMaximized", true);
+    ini.WriteString("other", "X", "z");
+    EXPECT_EQ(ReadBytes(File()),
+              "; my settings\n"
+              "[Unitora]\n"
+              "TabIndex=5\n"
+              "Extra=keep me\n"
+              "FormTop=7\n"
+              "\n"
+              "# about Length\n"
+              "[Length]\n"
+              "FormatIn=1\n"
+              "ValueIn=2\n"
+              "[Other]\n"
+              "x =z\n"
+              "[Area]\n"
+              "IsMaximized=1\n");
+    EXPECT_EQ(Names(Dir()), std::set<std::string>{"UNITORA.INI"});
+}
+
+TEST_F(IniFileTest, CrLfFileAndOddLetterCaseReadAndKeepTheirLineEnds) {
+    WriteBytes(File(), "[uNiToRa]\r\n  tabindex = 5 \r\nFORMTOP\t=\t-7\r\n");
+    IniFile ini(File());
+    EXPECT_EQ(ini.ReadInteger("Unitora", "TabIndex", 0), 5);
+    EXPECT_EQ(ini.ReadInteger("UNITORA", "FormTop", 0), -7);
+    EXPECT_EQ(ini.ReadInteger("Unitora", "FormLeft", 9), 9);
+    ini.WriteInteger("Unitora", "TabIndex", 6);
+    ini.WriteInteger("Unitora", "FormLeft", 1);
+    ini.WriteString("Length", "ValueIn", "a\r\nb");
+    EXPECT_EQ(ReadBytes(File()),
+              "[uNiToRa]\r\n  tabindex =6\r\nFORMTOP\t=\t-7\r\nFormLeft=1\r\n"
+              "[Length]\r\nValueIn=\\\"a\\r\\nb\"\r\n");
+    EXPECT_EQ(ini.ReadString("length", "valuein", ""), "a\r\nb");
+}
+
+TEST_F(IniFileTest, UnterminatedLastLineIsCompletedBeforeAnAddedLine) {
+    struct Case { std::string before, after; };
+    const std::vector<Case> cases = {
+        {"[S]\nk=1", "[S]\nk=1\nj=2\n"},
+        {"[S]\r\nk=1\r", "[S]\r\nk=1\r\nj=2\r\n"},
+        {"[S]", "[S]\nj=2\n"},
+        {"[T]\nk=1", "[T]\nk=1\n[S]\nj=2\n"},
+        {"", "[S]\nj=2\n"},
+    };
+    for (const auto& c : cases) {
+        WriteBytes(File(), c.before);
+        IniFile(File()).WriteInteger("S", "j", 2);
+        EXPECT_EQ(ReadBytes(File()), c.after) << c.before;
+    }
+}
+
+TEST_F(IniFileTest, FirstSectionAndFirstKeyOfANameCount) {
+    WriteBytes(File(), "k=0\n[A]\nk=1\nk=2\n[a]\nk=3\nj=4\n");
+    IniFile ini(File());
+    EXPECT_EQ(ini.ReadString("A", "k", ""), "1");
+    EXPECT_EQ(ini.ReadString("A", "j", "none"), "none");
+    ini.WriteInteger("A", "k", 9);
+    ini.WriteInteger("A", "j", 5);
+    EXPECT_EQ(ReadBytes(File()), "k=0\n[A]\nk=9\nk=2\nj=5\n[a]\nk=3\nj=4\n");
+}
+
+TEST_F(IniFileTest, ValuesWithLineBreaksAndQuotesDoNotDisturbTheirNeighbours) {
+    IniFile ini(File());
+    const std::vector<std::string> values = {
+        "line\nbreak", "\r", "nul\0inside"s, "\"quoted\"", " blanks ", "x=\n[Length]\nFormatIn=3",
+        "\\\"looks escaped\"", std::string(3000, '\n'),
+    };
+    for (const auto& value : values) {
+        ini.WriteString("Length", "ValueIn", value);
+        ini.WriteInteger("Length", "FormatIn", 1);
+        ini.WriteString("Area", "ValueIn", "after");
+        EXPECT_EQ(ini.ReadString("Length", "ValueIn", "?"), value.substr(0, 1023));
+        EXPECT_EQ(ini.ReadInteger("Length", "FormatIn", -1), 1);
+        EXPECT_EQ(ini.ReadString("Area", "ValueIn", "?"), "after");
+        EXPECT_EQ(ReadBytes(File()).find('\0'), std::string::npos);
+    }
+    // Still two section lines and three key lines.
+    const std::string bytes = ReadBytes(File());
+    EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 5) << bytes;
+}
+
+TEST_F(IniFileTest, LongValuesComeBackAsTheirFirst1023Characters) {
+    IniFile ini(File());
+    const std::string ascii(1500, '7');
+    std::string accented;
+    for (int i = 0; i < 1500; ++i) accented += "\xC3\xA9";
+    ini.WriteString("Length", "ValueIn", ascii);
+    ini.WriteString("Area", "ValueIn", accented);
+    ini.WriteString("Volume", "ValueIn", "\"" + ascii + "\n\"");
+    EXPECT_EQ(ini.ReadString("Length", "ValueIn", ""), ascii.substr(0, 1023));
+    EXPECT_EQ(ini.ReadString("Area", "ValueIn", ""), accented.substr(0, 2046));
+    EXPECT_EQ(ini.ReadString("Volume", "ValueIn", ""), "\"" + ascii.substr(0, 1022));
+    // 1500 sevens is no integer once cut: it reads as 1023 sevens, too large.
+    EXPECT_EQ(ini.ReadInteger("Length", "ValueIn", -5), -5);
+}
+
+TEST_F(IniFileTest, ReadsThroughNulsBadUtf8AndHugeLines) {
+    std::string contents = "\xEF\xBB\xBF[Unitora]\n";
+    contents += std::string(1 << 20, 'x') + "\n";
+    contents += "\0\0\0\xFF\xFE garbage\n"s;
+    contents += "[" + std::string(1 << 20, '[') + "\n";
+    contents += "TabIndex=4\n";
+    contents += std::string(1 << 20, '=') + "\n";
+    contents += "ValueIn=\xFF\0\xC3\n"s;
+    WriteBytes(File(), contents);
+    IniFile ini(File());
+    EXPECT_EQ(ini.ReadInteger("Unitora", "TabIndex", 0), 4);
+    EXPECT_EQ(ini.ReadString("Unitora", "ValueIn", ""), "\xFF\0\xC3"s);
+    EXPECT_EQ(ini.ReadString("Unitora", "FormTop", "d"), "d");
+    ini.WriteInteger("Unitora", "FormTop", 3);
+    EXPECT_EQ(ReadBytes(File()), contents + "FormTop=3\n");
+}
+
+// The file is read in pieces of 64 KiB; every line must read the same
+// wherever a piece ends in it.
+TEST_F(IniFileTest, ReadingInPiecesAgreesWithReadingTheWholeText) {
+    for (std::size_t pad = 65500; pad < 65560; ++pad) {
+        // A byte order mark counts only at the very start; a CR only at a
+        // line's end.
+        const std::string contents = "\xEF\xBB\xBF; " + std::string(pad, 'p') +
+                                     "\r\n\xEF\xBB\xBF[S]\r\nk=bad\r\n"
+                                     "[ S ]\r\n k = value\r\n\r\n[T]\r\nj=\"x\"\r\n"
+                                     "x\r\n[U]\n\rv=bad\nv=1";
+        WriteBytes(File(), contents);
+        const IniFile ini(File());
+        for (const auto& [section, key] : std::vector<std::pair<std::string, std::string>>{
+                 {"S", "k"}, {"T", "j"}, {"T", "x"}, {"U", "v"}, {"U", "w"}}) {
+            const std::optional<std::string> whole = FindIniValue(contents, section, key);
+            EXPECT_EQ(ini.ReadString(section, key, "?"), whole ? DecodeIniValue(*whole) : "?")
+                << section << "/" << key << " pad " << pad;
+        }
+        EXPECT_EQ(ini.ReadString("S", "k", ""), "value") << pad;
+        EXPECT_EQ(ini.ReadString("U", "v", ""), "1") << pad;
+    }
+}
+
+TEST_F(IniFileTest, NamesTheSyntaxCannotHoldAreRefused) {
+    IniFile ini(File());
+    for (const std::string& section : std::vector<std::string>{"", " S", "S ", "a]b", "a\nb", "a\0b"s}) {
+        EXPECT_THROW(ini.WriteString(section, "k", "v"), std::invalid_argument) << section;
+    }
+    for (const std::string& key : std::vector<std::string>{"", " k", "k\t", "a=b", ";k", "#k", "[k", "a\rb"}) {
+        EXPECT_THROW(ini.WriteString("S", key, "v"), std::invalid_argument) << key;
+    }
+    EXPECT_FALSE(fs::exists(File()));
+}
+
+TEST_F(IniFileTest, ReplacementKeepsTheFileModeAndFollowsASymbolicLink) {
+    const fs::path real = Dir() / "dotfiles" / "unitora.ini";
+    fs::create_directories(real.parent_path());
+    WriteBytes(real, "[S]\nk=1\n");
+    ASSERT_EQ(::chmod(real.c_str(), 0640), 0);
+    fs::create_symlink(real, File());
+    IniFile(File(), SyncPolicy::Full).WriteInteger("S", "k", 2);
+    EXPECT_TRUE(fs::is_symlink(File()));
+    EXPECT_EQ(ReadBytes(real), "[S]\nk=2\n");
+    struct stat info {};
+    ASSERT_EQ(::stat(real.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(Names(real.parent_path()), std::set<std::string>{"unitora.ini"});
+}
+
+// Every sync policy writes the same bytes; they differ only in waiting.
+TEST_F(IniFileTest, EverySyncPolicyWritesTheSameFile) {
+    for (const SyncPolicy sync : {SyncPolicy::None, SyncPolicy::Data, SyncPolicy::Full}) {
+        const fs::path path = Dir() / std::to_string(static_cast<int>(sync)) / "UNITORA.INI";
+        IniFile ini(path, sync);
+        ini.WriteInteger("Unitora", "TabIndex", 1);
+        ini.WriteString("Length", "ValueIn", "12.5");
+        ini.SyncFolder();
+        EXPECT_EQ(ReadBytes(path), "[Unitora]\nTabIndex=1\n[Length]\nValueIn=12.5\n");
+    }
+}
+
+// ---- failed writes ----------------------------------------------------------
+
+TEST_F(IniFileTest, WriteUnderARegularFileFailsWithTheFileName) {
+    const fs::path blocker = Dir() / "blocker";
+    WriteBytes(blocker, "not a folder");
+    for (const std::string& name : std::vector<std::string>{"UNITORA.INI", "other.ini"}) {
+        IniFile ini(blocker / name);
+        try {
+            ini.WriteInteger("Unitora", "TabIndex", 1);
+            ADD_FAILURE() << "no error";
+        } catch (const UnableToWrite& error) {
+            EXPECT_STREQ(error.what(), ("Unable to write to " + name).c_str());
+        }
+    }
+    EXPECT_EQ(ReadBytes(blocker), "not a folder");
+    EXPECT_EQ(Names(Dir()), std::set<std::string>{"blocker"});
+}
+
+TEST_F(IniFileTest, FullDiskLeavesTheOldFileByteIdenticalAndNoTemporary) {
+    const std::string old = "; keep\r\n[Unitora]\r\nTabIndex=3\r\n";
+    WriteBytes(File(), old);
+    IniFile ini(File());
+    {
+        FileSizeLimit limit(old.size() + 16);
+        ASSERT_TRUE(limit.Active());
+        EXPECT_THROW(ini.WriteString("Unitora", "TabIndex", std::string(100, '1')), UnableToWrite);
+        EXPECT_THROW(ini.WriteString("Length", "ValueIn", std::string(100, '2')), UnableToWrite);
+    }
+    EXPECT_EQ(ReadBytes(File()), old);
+    EXPECT_EQ(Names(Dir()), std::set<std::string>{"UNITORA.INI"});
+}
+
+TEST_F(IniFileTest, SettingsPathThatIsAFolderIsNotReplaced) {
+    fs::create_directory(File());
+    IniFile ini(File());
+    EXPECT_EQ(ini.ReadInteger("Unitora", "TabIndex", 4), 4);
+    EXPECT_THROW(ini.WriteInteger("Unitora", "TabIndex", 1), UnableToWrite);
+    EXPECT_TRUE(fs::is_directory(File()));
+    EXPECT_EQ(Names(Dir()), std::set<std::string>{"UNITORA.INI"});
+}
+
+TEST_F(IniFileTest, ReadOnlyFolderLeavesTheOldFileByteIdentical) {
+    const std::string old = "[Unitora]\nTabIndex=3\n";
+    WriteBytes(File(), old);
+    ASSERT_EQ(::chmod(Dir().c_str(), 0555), 0);
+    const fs::path probe = Dir() / "probe";
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    if (fd >= 0) {   // root ignores folder permissions
+        ::close(fd);
+        ::unlink(probe.c_str());
+        GTEST_SKIP() << "folder permissions do not bind this user";
+    }
+    EXPECT_THROW(IniFile(File()).WriteInteger("Unitora", "TabIndex", 4), UnableToWrite);
+    EXPECT_EQ(ReadBytes(File()), old);
+    EXPECT_EQ(Names(Dir()), std::set<std::string>{"UNITORA.INI"});
+}
+
+} // namespace
+} // namespace unitora

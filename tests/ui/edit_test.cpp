@@ -1,0 +1,313 @@
+// Input editing: the key filter, focus tracking and the Edit menu on the
+// clipboard.
+#include <QAction>
+#include <QMenu>
+
+#include "ui_test_support.h"
+
+using unitora::test::ClickRow;
+using unitora::test::FakeServices;
+using unitora::test::ShownWindow;
+using unitora::ui::KeyAccepted;
+
+class EditTest : public QObject {
+    Q_OBJECT
+private slots:
+    void keyFilter_data();
+    void keyFilter();
+    void typedKeysAreFiltered_data();
+    void typedKeysAreFiltered();
+
+    void focusTracking();
+    void editMenuStates_data();
+    void editMenuStates();
+
+    void cutCopyPasteRoundTrip();
+    void pasteIsNotFiltered();
+    void shortcutsGoThroughTheEditMenu_data();
+    void shortcutsGoThroughTheEditMenu();
+    void contextMenuGoesThroughTheEditMenu();
+};
+
+void EditTest::keyFilter_data() {
+    QTest::addColumn<uint>("code");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("accepted");
+    for (char c : std::string("0123456789+-Ee "))
+        QTest::addRow("'%c'", c) << uint(uchar(c)) << QString() << true;
+    QTest::newRow("backspace") << 8u << "12" << true;
+    QTest::newRow("code 1") << 1u << "" << true;
+    QTest::newRow("code 31") << 31u << "" << true;
+    QTest::newRow("code 0") << 0u << "" << false;
+    QTest::newRow("first point") << uint('.') << "12" << true;
+    QTest::newRow("second point") << uint('.') << "2.5" << false;
+    QTest::newRow("second point, caret before") << uint('.') << ".5" << false;
+    QTest::newRow("comma") << uint(',') << "1" << false;
+    QTest::newRow("'/'") << uint('/') << "" << false;
+    QTest::newRow("'a'") << uint('a') << "" << false;
+    QTest::newRow("'d' (code 100)") << uint('d') << "" << false;
+    QTest::newRow("'g' (code 103)") << uint('g') << "" << false;
+    QTest::newRow("'h' (code 104)") << uint('h') << "" << false;
+    QTest::newRow("'x'") << uint('x') << "" << false;
+    QTest::newRow("'F'") << uint('F') << "" << false;
+    QTest::newRow("DEL") << 127u << "" << false;
+    QTest::newRow("e acute") << 0xE9u << "" << false;
+    QTest::newRow("code 200") << 200u << "" << false;
+    QTest::newRow("arrow") << 0x2192u << "" << false;
+}
+
+void EditTest::keyFilter() {
+    QFETCH(uint, code);
+    QFETCH(QString, text);
+    QTEST(KeyAccepted(char32_t(code), text), "accepted");
+}
+
+void EditTest::typedKeysAreFiltered_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("number with exponent") << "1.5e-3" << "1.5e-3";
+    QTest::newRow("comma dropped") << "1,5" << "15";
+    QTest::newRow("second point dropped") << "2.5.1" << "2.51";
+    QTest::newRow("letters dropped") << "1kgE2h" << "1E2";
+    QTest::newRow("accented dropped") << "3\u00e9\u00fc4" << "34";
+    QTest::newRow("signs and blanks") << " +-3 " << " +-3 ";
+}
+
+void EditTest::typedKeysAreFiltered() {
+    QFETCH(QString, typed);
+    FakeServices services;
+    auto window = ShownWindow();
+    QVERIFY(window);
+    auto* box = window->Pages[4].txt_In;
+    for (const QChar c : typed) {
+        // QTest types ASCII only; other characters come as their own key.
+        if (c.unicode() < 128)
+            QTest::keyClick(box, c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, box, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
+    }
+    QTEST(box->text(), "shown");
+    // With the whole text selected, a point is still refused while one is there.
+    box->setText("2.5");
+    box->selectAll();
+    QTest::keyClick(box, '.');
+    QCOMPARE(box->text(), QStringLiteral("2.5"));
+    // Editing keys keep working.
+    QTest::keyClick(box, Qt::Key_Home);
+    QTest::keyClick(box, Qt::Key_Delete);
+    QCOMPARE(box->text(), QStringLiteral(".5"));
+}
+
+void EditTest::focusTracking() {
+    auto window = ShownWindow();
+    QVERIFY(window);
+    QVERIFY(!window->EditFocused);
+    QCOMPARE(window->FocusedEdit, nullptr);
+    auto* in = window->Pages[0].txt_In;
+    auto* out = window->Pages[0].txt_Out;
+    in->setFocus(Qt::TabFocusReason);
+    QCOMPARE(window->FocusedEdit, in);
+    QVERIFY(window->EditFocused);
+    out->setFocus(Qt::TabFocusReason);
+    QCOMPARE(window->FocusedEdit, out);  // output boxes are tracked too
+    window->Pages[0].lst_Out->setFocus(Qt::TabFocusReason);
+    QVERIFY(!window->EditFocused);
+    QCOMPARE(window->FocusedEdit, nullptr);
+    // Opening a menu keeps the window's focused control.
+    in->setFocus(Qt::TabFocusReason);
+    window->Edit1->popup(window->mapToGlobal(QPoint(0, 0)));
+    QTRY_VERIFY(window->Edit1->isVisible());
+    QCOMPARE(window->FocusedEdit, in);
+    window->Edit1->close();
+    QTRY_VERIFY(!window->Edit1->isVisible());
+    QCOMPARE(window->FocusedEdit, in);
+}
+
+void EditTest::editMenuStates_data() {
+    QTest::addColumn<QString>("focus");      // none, list, in, out
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("selectSome");
+    QTest::addColumn<bool>("clipboardText");
+    QTest::addColumn<bool>("cut");
+    QTest::addColumn<bool>("copy");
+    QTest::addColumn<bool>("paste");
+    QTest::addColumn<QString>("selectedAfter");
+    QTest::newRow("no focus") << "none" << "12" << true << true << false << false << false << "";
+    QTest::newRow("list") << "list" << "12" << true << true << false << false << false << "";
+    QTest::newRow("input, selection, clipboard") << "in" << "1234" << true << true << true << true << true << "23";
+    QTest::newRow("input, selection, no clipboard") << "in" << "1234" << true << false << true << true << false << "23";
+    QTest::newRow("input, no selection, clipboard") << "in" << "1234" << false << true << false << false << true << "";
+    QTest::newRow("empty input, no clipboard") << "in" << "" << false << false << false << false << false << "";
+    QTest::newRow("output, no selection") << "out" << "100000" << false << true << false << true << false << "100000";
+    QTest::newRow("output, part selected") << "out" << "100000" << true << true << false << true << false << "00";
+    QTest::newRow("empty output") << "out" << "" << false << true << false << false << false << "";
+}
+
+void EditTest::editMenuStates() {
+    QFETCH(QString, focus);
+    QFETCH(QString, text);
+    QFETCH(bool, selectSome);
+    QFETCH(bool, clipboardText);
+    FakeServices services;
+    if (clipboardText) services.clipboard = QStringLiteral("7");
+    auto window = ShownWindow();
+    QVERIFY(window);
+    auto& page = window->Pages[0];
+    QLineEdit* box = focus == "out" ? page.txt_Out : page.txt_In;
+    box->setText(text);
+    if (focus == "list") page.lst_In->setFocus(Qt::TabFocusReason);
+    if (focus == "in" || focus == "out") {
+        box->setFocus(Qt::MouseFocusReason);
+        box->deselect();
+        if (selectSome) box->setSelection(1, 2);
+    }
+    // The menu's own opening runs the rule.
+    emit window->Edit1->aboutToShow();
+    QTEST(window->Cut1->isEnabled(), "cut");
+    QTEST(window->Copy1->isEnabled(), "copy");
+    QTEST(window->Paste1->isEnabled(), "paste");
+    QTEST(box->selectedText(), "selectedAfter");
+}
+
+void EditTest::cutCopyPasteRoundTrip() {
+    FakeServices services;
+    services.clipboard = QStringLiteral("old");
+    auto window = ShownWindow();
+    QVERIFY(window);
+    auto& page = window->Pages[0];
+    window->SetSelectedIn(0, 0);
+    window->SetSelectedOut(0, 1);
+    page.txt_In->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(page.txt_In, "12");
+    QCOMPARE(page.txt_Out->text(), QStringLiteral("12000"));
+
+    // Copy with nothing selected keeps the clipboard.
+    page.txt_In->deselect();
+    window->RunEditCommand(window->Copy1);
+    QCOMPARE(services.clipboard, QStringLiteral("old"));
+    // Cut of the whole text empties the box and the output with it.
+    page.txt_In->selectAll();
+    window->RunEditCommand(window->Cut1);
+    QCOMPARE(services.clipboard, QStringLiteral("12"));
+    QCOMPARE(page.txt_In->text(), QString());
+    QCOMPARE(page.txt_Out->text(), QString());
+    // Paste at the caret, twice.
+    window->RunEditCommand(window->Paste1);
+    window->RunEditCommand(window->Paste1);
+    QCOMPARE(page.txt_In->text(), QStringLiteral("1212"));
+    QCOMPARE(page.txt_Out->text(), QStringLiteral("1212000"));
+    // Copy of the result, nothing of it selected: all of it.
+    page.txt_Out->setFocus(Qt::TabFocusReason);
+    page.txt_Out->deselect();
+    window->RunEditCommand(window->Copy1);
+    QCOMPARE(services.clipboard, QStringLiteral("1212000"));
+    // Paste replaces the selection; no text on the clipboard by then
+    // empties it.
+    page.txt_In->setFocus(Qt::TabFocusReason);
+    page.txt_In->setSelection(0, 2);
+    services.clipboard = QStringLiteral("9");
+    window->Edit1Click();
+    window->Paste1Click();
+    QCOMPARE(page.txt_In->text(), QStringLiteral("912"));
+    page.txt_In->setSelection(0, 1);
+    services.clipboard.reset();
+    window->Paste1Click();
+    QCOMPARE(page.txt_In->text(), QStringLiteral("12"));
+}
+
+void EditTest::pasteIsNotFiltered() {
+    FakeServices services;
+    services.clipboard = QStringLiteral("12abc");
+    auto window = ShownWindow();
+    QVERIFY(window);
+    auto& page = window->Pages[0];
+    window->SetSelectedIn(0, 0);
+    window->SetSelectedOut(0, 1);
+    page.txt_In->setFocus(Qt::TabFocusReason);
+    window->RunEditCommand(window->Paste1);
+    QCOMPARE(page.txt_In->text(), QStringLiteral("12abc"));
+    QCOMPARE(page.txt_Out->text(), QStringLiteral("invalid number"));
+}
+
+void EditTest::shortcutsGoThroughTheEditMenu_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("clipboardAfter");
+    QTest::addColumn<QString>("inputAfter");
+    // Input holds "34" with "4" selected; the clipboard holds "7".
+    QTest::newRow("Ctrl+C in input") << "in" << int(Qt::Key_C) << "4" << "34";
+    QTest::newRow("Ctrl+X in input") << "in" << int(Qt::Key_X) << "4" << "3";
+    QTest::newRow("Ctrl+V in input") << "in" << int(Qt::Key_V) << "7" << "37";
+    QTest::newRow("Ctrl+C in output copies all") << "out" << int(Qt::Key_C) << "34000" << "34";
+    QTest::newRow("Ctrl+X in output does nothing") << "out" << int(Qt::Key_X) << "7" << "34";
+    QTest::newRow("Ctrl+V in output does nothing") << "out" << int(Qt::Key_V) << "7" << "34";
+    QTest::newRow("Ctrl+C in a list does nothing") << "list" << int(Qt::Key_C) << "7" << "34";
+    QTest::newRow("Ctrl+V in a list does nothing") << "list" << int(Qt::Key_V) << "7" << "34";
+}
+
+void EditTest::shortcutsGoThroughTheEditMenu() {
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    FakeServices services;
+    services.clipboard = QStringLiteral("7");
+    auto window = ShownWindow();
+    QVERIFY(window);
+    auto& page = window->Pages[0];
+    window->SetSelectedIn(0, 0);
+    window->SetSelectedOut(0, 1);
+    page.txt_In->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(page.txt_In, "34");
+    page.txt_In->setSelection(1, 1);
+    // Stale states from an earlier opening must not decide.
+    window->Cut1->setEnabled(focus != "in");
+    window->Paste1->setEnabled(focus != "in");
+    QWidget* target = page.txt_In;
+    if (focus == "out") target = page.txt_Out;
+    if (focus == "list") {
+        target = page.lst_In;
+        ClickRow(page.lst_In, 0);
+    }
+    target->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(target->hasFocus());
+    if (focus == "out") page.txt_Out->deselect();
+    QTest::keyClick(target, Qt::Key(key), Qt::ControlModifier);
+    QTEST(services.clipboard.value_or(QString()), "clipboardAfter");
+    QTEST(page.txt_In->text(), "inputAfter");
+}
+
+void EditTest::contextMenuGoesThroughTheEditMenu() {
+    FakeServices services;
+    services.clipboard = QStringLiteral("5");
+    auto window = ShownWindow();
+    QVERIFY(window);
+    auto& page = window->Pages[0];
+    page.txt_Out->setText(QStringLiteral("250"));
+    page.txt_Out->setFocus(Qt::MouseFocusReason);
+    page.txt_Out->deselect();
+    std::unique_ptr<QMenu> menu(window->CreateEditContextMenu(page.txt_Out));
+    QHash<QString, QAction*> items;
+    for (QAction* a : menu->actions()) items.insert(a->objectName(), a);
+    // A read-only box offers Copy alone.
+    QVERIFY(items.contains("edit-copy"));
+    QVERIFY(items.value("edit-copy")->isEnabled());
+    items.value("edit-copy")->trigger();
+    QCOMPARE(services.clipboard, QStringLiteral("250"));
+
+    page.txt_In->setFocus(Qt::MouseFocusReason);
+    std::unique_ptr<QMenu> inputMenu(window->CreateEditContextMenu(page.txt_In));
+    items.clear();
+    for (QAction* a : inputMenu->actions()) items.insert(a->objectName(), a);
+    QVERIFY(items.contains("edit-cut") && items.contains("edit-paste"));
+    QVERIFY(!items.value("edit-cut")->isEnabled());  // nothing selected
+    items.value("edit-paste")->trigger();
+    QCOMPARE(page.txt_In->text(), QStringLiteral("250"));
+    // The entry checks the rule again when it runs: an emptied clipboard
+    // disables Paste by then.
+    services.clipboard.reset();
+    page.txt_In->selectAll();
+    items.value("edit-paste")->trigger();
+    QCOMPARE(page.txt_In->text(), QStringLiteral("250"));
+}
+
+UNITORA_UI_TEST_MAIN(EditTest)
+#include "edit_test.moc"

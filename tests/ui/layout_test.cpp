@@ -1,0 +1,112 @@
+// The page layout: the arithmetic alone, then the widgets following their
+// panel's size.
+#include <QLabel>
+#include <QTabBar>
+
+#include "conv_layout.h"
+#include "tab_set.h"
+#include "ui_test_support.h"
+
+using unitora::ui::ComputePageLayout;
+
+class LayoutTest : public QObject {
+    Q_OBJECT
+private slots:
+    void numbers_data();
+    void numbers();
+    void designPanelPlacesControls();
+    void widerWindowMovesControls();
+    void hiddenPageFollowsWhenShown();
+};
+
+void LayoutTest::numbers_data() {
+    QTest::addColumn<int>("W");
+    QTest::addColumn<int>("H");
+    QTest::addColumn<int>("inWidth");
+    QTest::addColumn<int>("outLeft");
+    QTest::addColumn<int>("arrowLeft");
+    QTest::addColumn<int>("listWidth");
+    QTest::addColumn<int>("inListLeft");
+    QTest::addColumn<int>("outListLeft");
+    QTest::addColumn<int>("listHeight");
+    // Arrow 26 wide, input box at 24.
+    QTest::newRow("design 391x264, arrow 182.5 -> 182") << 391 << 264 << 145 << 222 << 182 << 104 << 65 << 263 << 184;
+    QTest::newRow("650 wide, 240.5 -> 240, 172.8 -> 173") << 650 << 264 << 240 << 386 << 312 << 173 << 91 << 453 << 184;
+    QTest::newRow("64 high: negative lists") << 391 << 64 << 145 << 222 << 182 << 104 << 65 << 263 << -16;
+    QTest::newRow("80 high: empty lists") << 391 << 80 << 145 << 222 << 182 << 104 << 65 << 263 << 0;
+    QTest::newRow("50 wide: 18.5 -> 18") << 50 << 264 << 18 << 8 << 12 << 13 << 29 << 13 << 184;
+    QTest::newRow("150 wide: 55.5 -> 56") << 150 << 264 << 56 << 70 << 62 << 40 << 40 << 86 << 184;
+    QTest::newRow("250 wide: 92.5 -> 92") << 250 << 264 << 92 << 134 << 112 << 66 << 50 << 160 << 184;
+}
+
+void LayoutTest::numbers() {
+    QFETCH(int, W);
+    QFETCH(int, H);
+    const auto p = ComputePageLayout(W, H, 24, 26);
+    QTEST(p.InWidth, "inWidth");
+    QTEST(p.OutLeft, "outLeft");
+    QTEST(p.ArrowLeft, "arrowLeft");
+    QTEST(p.ListWidth, "listWidth");
+    QTEST(p.InListLeft, "inListLeft");
+    QTEST(p.OutListLeft, "outListLeft");
+    QTEST(p.ListHeight, "listHeight");
+}
+
+namespace {
+
+void CheckPage(const Tfrm_Converter::Page& page, int W, int H) {
+    QCOMPARE(page.pan->size(), QSize(W, H));
+    const auto p = ComputePageLayout(W, H, 24, page.lab->width());
+    QCOMPARE(page.txt_In->geometry(), QRect(24, 24, p.InWidth, 24));
+    QCOMPARE(page.txt_Out->geometry(), QRect(p.OutLeft, 24, p.InWidth, 24));
+    QCOMPARE(page.lab->pos(), QPoint(p.ArrowLeft, 24));
+    QCOMPARE(page.lst_In->geometry(), QRect(p.InListLeft, 56, p.ListWidth, std::max(p.ListHeight, 0)));
+    QCOMPARE(page.lst_Out->geometry(), QRect(p.OutListLeft, 56, p.ListWidth, std::max(p.ListHeight, 0)));
+}
+
+} // namespace
+
+void LayoutTest::designPanelPlacesControls() {
+    auto window = unitora::test::ShownWindow();
+    QVERIFY(window);
+    const auto& page = window->Pages[0];
+    // The window opens with the design's client area: a 391 x 264 panel.
+    QCOMPARE(page.pan->size(), QSize(391, 264));
+    QCOMPARE(page.lab->width(), 26);
+    QCOMPARE(page.txt_In->geometry(), QRect(24, 24, 145, 24));
+    QCOMPARE(page.txt_Out->geometry(), QRect(222, 24, 145, 24));
+    QCOMPARE(page.lab->x(), 182);
+    QCOMPARE(page.lst_In->geometry(), QRect(65, 56, 104, 184));
+    QCOMPARE(page.lst_Out->geometry(), QRect(263, 56, 104, 184));
+    QCOMPARE(window->TabSet1->height(), 21);
+}
+
+void LayoutTest::widerWindowMovesControls() {
+    auto window = unitora::test::ShownWindow();
+    QVERIFY(window);
+    window->resize(650, window->height() + 40);
+    QTRY_COMPARE(window->Pages[0].pan->size(), QSize(650, 304));
+    CheckPage(window->Pages[0], 650, 304);
+    QCOMPARE(window->Pages[0].txt_Out->x(), 386);
+    QCOMPARE(window->Pages[0].lst_In->width(), 173);
+}
+
+void LayoutTest::hiddenPageFollowsWhenShown() {
+    auto window = unitora::test::ShownWindow();
+    QVERIFY(window);
+    window->resize(520, window->height() - 100);
+    QTRY_COMPARE(window->Pages[0].pan->size(), QSize(520, 164));
+    window->SetTabIndex(7);
+    QTRY_COMPARE(window->Pages[7].pan->size(), QSize(520, 164));
+    CheckPage(window->Pages[7], 520, 164);
+    // Low enough for the lists to vanish, then back.
+    window->resize(520, window->height() - 100);
+    QTRY_COMPARE(window->Pages[7].pan->size(), QSize(520, 64));
+    QCOMPARE(window->Pages[7].lst_In->height(), 0);
+    window->SetTabIndex(0);
+    QTRY_COMPARE(window->Pages[0].pan->size(), QSize(520, 64));
+    CheckPage(window->Pages[0], 520, 64);
+}
+
+UNITORA_UI_TEST_MAIN(LayoutTest)
+#include "layout_test.moc"

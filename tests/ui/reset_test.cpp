@@ -1,0 +1,123 @@
+// Reset: the question sound, the confirmation, and every page cleared only on
+// a clear Yes.
+#include <QAction>
+#include <QSignalSpy>
+
+#include "tab_set.h"
+#include "ui_test_support.h"
+
+using unitora::test::FakeServices;
+using unitora::test::ShownWindow;
+using unitora::ui::Answer;
+
+namespace {
+
+struct PageState {
+    int in;
+    int out;
+    QString input;
+    QString output;
+    bool operator==(const PageState&) const = default;
+};
+
+std::vector<PageState> StateOf(const Tfrm_Converter& window) {
+    std::vector<PageState> state;
+    for (const auto& page : window.Pages)
+        state.push_back({page.lst_In->SelectedIndex(), page.lst_Out->SelectedIndex(),
+                         page.txt_In->text(), page.txt_Out->text()});
+    return state;
+}
+
+// Every page in use: units chosen and a value converted.
+void FillEveryPage(Tfrm_Converter& window) {
+    for (int n = 0; n < 13; ++n) {
+        window.SetSelectedIn(n, 1);
+        window.SetSelectedOut(n, n % 2 == 0 ? 0 : 2);
+        window.SetInputText(n, std::to_string(n + 1));
+    }
+}
+
+} // namespace
+
+class ResetTest : public QObject {
+    Q_OBJECT
+private slots:
+    void answer_data();
+    void answer();
+    void confirmedOnCurrentLengthPageMovesFocusOnly();
+    void shortcutStartsReset();
+};
+
+void ResetTest::answer_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("cleared");
+    QTest::newRow("Yes") << int(Answer::Yes) << true;
+    QTest::newRow("No (or Escape)") << int(Answer::No) << false;
+    QTest::newRow("closed by the close box") << int(Answer::Closed) << false;
+}
+
+void ResetTest::answer() {
+    QFETCH(int, answer);
+    QFETCH(bool, cleared);
+    FakeServices services;
+    services.answer = Answer(answer);
+    auto window = ShownWindow();
+    QVERIFY(window);
+    FillEveryPage(*window);
+    for (int n = 0; n < 13; ++n) QVERIFY2(!window->Pages[n].txt_Out->text().isEmpty(), qPrintable(QString::number(n)));
+    window->SetTabIndex(9);
+    window->Pages[9].lst_Out->setFocus(Qt::TabFocusReason);
+    const auto before = StateOf(*window);
+
+    window->Reset1Click();
+
+    QCOMPARE(services.log.mid(0, 2), (QStringList{"beep", "ask"}));
+    QVERIFY(services.errors.isEmpty());
+    if (!cleared) {
+        QVERIFY(StateOf(*window) == before);
+        QCOMPARE(window->TabIndex(), 9);
+        QCOMPARE(window->Notebook1->PageIndex(), 9);
+        QVERIFY(window->Pages[9].lst_Out->hasFocus());
+        return;
+    }
+    for (int n = 0; n < 13; ++n) {
+        const auto& page = window->Pages[n];
+        QCOMPARE(page.lst_In->SelectedIndex(), -1);
+        QCOMPARE(page.lst_Out->SelectedIndex(), -1);
+        QCOMPARE(page.txt_In->text(), QString());
+        QCOMPARE(page.txt_Out->text(), QString());
+    }
+    QCOMPARE(window->TabIndex(), 0);
+    QCOMPARE(window->Notebook1->PageIndex(), 0);
+    QVERIFY(window->Pages[0].txt_In->hasFocus());
+    QCOMPARE(window->FocusedEdit, window->Pages[0].txt_In);
+}
+
+void ResetTest::confirmedOnCurrentLengthPageMovesFocusOnly() {
+    FakeServices services;
+    services.answer = Answer::Yes;
+    auto window = ShownWindow();
+    QVERIFY(window);
+    FillEveryPage(*window);
+    window->Pages[0].lst_In->setFocus(Qt::TabFocusReason);
+    QSignalSpy changes(window->TabSet1, &unitora::ui::TabSet::Change);
+    window->Reset1Click();
+    QCOMPARE(changes.size(), 0);
+    QVERIFY(window->Pages[0].txt_In->hasFocus());
+    QCOMPARE(window->Pages[0].txt_In->text(), QString());
+}
+
+void ResetTest::shortcutStartsReset() {
+    FakeServices services;
+    services.answer = Answer::No;
+    auto window = ShownWindow();
+    QVERIFY(window);
+    window->Pages[0].txt_In->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(window->Pages[0].txt_In, Qt::Key_R, Qt::ControlModifier);
+    QCOMPARE(services.log, (QStringList{"beep", "ask"}));
+    QTest::keyClick(window->Pages[0].txt_In, Qt::Key_F1);
+    QCOMPARE(services.log.last(), QStringLiteral("help 0"));
+}
+
+UNITORA_UI_TEST_MAIN(ResetTest)
+#include "reset_test.moc"

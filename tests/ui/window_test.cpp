@@ -1,0 +1,443 @@
+// The main window: its make-up, live conversion, the tab strip and the
+// window as the settings layer drives it.
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <stdexcept>
+
+#include "convert.h"
+#include "tab_set.h"
+#include "ui_test_support.h"
+
+using unitora::test::ClickRow;
+using unitora::test::FakeServices;
+using unitora::test::ShownWindow;
+
+namespace {
+
+// The conversion core's own answer, for checking that the window shows it.
+QString Converted(int category, const char* input, int in, int out) {
+    return QString::fromStdString(unitora::ConvertText(category, input, in, out));
+}
+
+// The next control that Tab reaches.
+QWidget* NextTabStop(QWidget* from) {
+    QWidget* w = from->nextInFocusChain();
+    while (w != from && !(w->focusPolicy() & Qt::TabFocus)) w = w->nextInFocusChain();
+    return w;
+}
+
+} // namespace
+
+class WindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void controlsAreNamedAndDescribed();
+    void menuItems_data();
+    void menuItems();
+    void fillUnitListsFillsEveryPage();
+
+    void typingConverts();
+    void listSelectionByUserConverts_data();
+    void listSelectionByUserConverts();
+    void selectionFromCodeDoesNotConvert();
+    void userCannotDeselect();
+    void overflowShowsErrorAndKeepsOutput();
+    void decimalMarkFollowsLocaleChange();
+
+    void tabSwitchKeepsPagesAndMovesFocus();
+    void tabIndexOutOfBoundsIsRefused_data();
+    void tabIndexOutOfBoundsIsRefused();
+    void tabIndexMinusOneMarksNoTab();
+
+    void settingsInputTextConvertsOnceAndPropagatesOverflow();
+    void settingsFrameAndMaximized();
+};
+
+void WindowTest::controlsAreNamedAndDescribed() {
+    auto window = ShownWindow();
+    QVERIFY(window);
+    QCOMPARE(window->windowTitle(), QStringLiteral("Unitora 32"));
+    QCOMPARE(window->TabSet1->count(), 13);
+    for (int n = 0; n < 13; ++n) {
+        const auto& page = window->Pages[n];
+        const QString number = QString::number(n);
+        const auto name = unitora::CategoryName(n);
+        const QString category = QString::fromUtf8(name.data(), qsizetype(name.size()));
+        QCOMPARE(window->TabSet1->tabText(n), category);
+        // Each control is found by its own name.
+        QCOMPARE(window->findChild<QWidget*>("pan_" + number), page.pan);
+        QCOMPARE(window->findChild<QLabel*>("lab_" + number), page.lab);
+        QCOMPARE(window->findChild<QLineEdit*>("txt_In" + number), page.txt_In);
+        QCOMPARE(window->findChild<QListWidget*>("lst_In" + number), page.lst_In);
+        QCOMPARE(window->findChild<QLineEdit*>("txt_Out" + number), page.txt_Out);
+        QCOMPARE(window->findChild<QListWidget*>("lst_Out" + number), page.lst_Out);
+        QCOMPARE(page.txt_In->accessibleName(), category + " value");
+        QCOMPARE(page.lst_In->accessibleName(), category + " input unit");
+        QCOMPARE(page.txt_Out->accessibleName(), category + " result");
+        QCOMPARE(page.lst_Out->accessibleName(), category + " output unit");
+        QVERIFY(!page.txt_In->isReadOnly());
+        QVERIFY(page.txt_Out->isReadOnly());
+        QVERIFY(page.txt_In->maxLength() >= 1 << 30);
+        // Focus order within the page.
+        QCOMPARE(NextTabStop(page.txt_In), static_cast<QWidget*>(page.lst_In));
+        QCOMPARE(NextTabStop(page.lst_In), static_cast<QWidget*>(page.txt_Out));
+        QCOMPARE(NextTabStop(page.txt_Out), static_cast<QWidget*>(page.lst_Out));
+    }
+    const QFont font = window->Pages[3].txt_In->font();
+    QCOMPARE(font.pixelSize(), 13);
+    QVERIFY(font.bold());
+    QCOMPARE(window->Pages[3].lab->font().pixelSize(), 24);
+    QVERIFY(window->TabSet1->font().pixelSize() < 13);
+    QCOMPARE(window->findChild<QTabBar*>("TabSet1"), static_cast<QTabBar*>(window->TabSet1));
+    QVERIFY(window->findChild<QWidget*>("Notebook1") != nullptr);
+}
+
+void WindowTest::menuItems_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QKeySequence>("shortcut");
+    QTest::newRow("Reset1") << "Reset1" << "Main1" << "&Reset" << QKeySequence(Qt::CTRL | Qt::Key_R);
+    QTest::newRow("N1") << "N1" << "Main1" << "" << QKeySequence();
+    QTest::newRow("Exit1") << "Exit1" << "Main1" << "E&xit" << QKeySequence();
+    QTest::newRow("Cut1") << "Cut1" << "Edit1" << "Cu&t" << QKeySequence(Qt::CTRL | Qt::Key_X);
+    QTest::newRow("Copy1") << "Copy1" << "Edit1" << "&Copy" << QKeySequence(Qt::CTRL | Qt::Key_C);
+    QTest::newRow("Paste1") << "Paste1" << "Edit1" << "&Paste" << QKeySequence(Qt::CTRL | Qt::Key_V);
+    QTest::newRow("Contents1") << "Contents1" << "Help1" << "&Contents" << QKeySequence(Qt::Key_F1);
+    QTest::newRow("SearchforHelpOn1") << "SearchforHelpOn1" << "Help1" << "&Search for Help On..." << QKeySequence();
+    QTest::newRow("HowtoUseHelp1") << "HowtoUseHelp1" << "Help1" << "&How to Use Help" << QKeySequence();
+    QTest::newRow("N2") << "N2" << "Help1" << "" << QKeySequence();
+    QTest::newRow("About1") << "About1" << "Help1" << "&About..." << QKeySequence();
+}
+
+void WindowTest::menuItems() {
+    QFETCH(QString, name);
+    QFETCH(QString, menu);
+    auto window = ShownWindow();
+    QVERIFY(window);
+    const QStringList captions = {"&Action", "&Edit", "&Help"};
+    const QList<QAction*> bar = window->MainMenu1->actions();
+    QCOMPARE(bar.size(), 3);
+    for (int i = 0; i < 3; ++i) QCOMPARE(bar[i]->text(), captions[i]);
+
+    auto* owner = window->findChild<QMenu*>(menu);
+    QVERIFY(owner);
+    QAction* item = nullptr;
+    for (QAction* a : owner->actions())
+        if (a->objectName() == name) item = a;
+    QVERIFY2(item, qPrintable(name));
+    QCOMPARE(item->isSeparator(), name.startsWith('N'));
+    if (!item->isSeparator()) QTEST(item->text(), "caption");
+    QTEST(item->shortcut(), "shortcut");
+}
+
+void WindowTest::fillUnitListsFillsEveryPage() {
+    auto window = ShownWindow();
+    QVERIFY(window);
+    const int counts[13] = {24, 12, 20, 17, 13, 12, 11, 16, 10, 11, 5, 5, 7};
+    int total = 0;
+    for (int n = 0; n < 13; ++n) {
+        const auto& page = window->Pages[n];
+        QCOMPARE(page.lst_In->count(), counts[n]);
+        QCOMPARE(page.lst_Out->count(), counts[n]);
+        const auto table = unitora::UnitTable(n);
+        for (int i = 0; i < counts[n]; ++i) {
+            const QString unit = QString::fromUtf8(table[i].Name.data(), qsizetype(table[i].Name.size()));
+            QCOMPARE(page.lst_In->item(i)->text(), unit);
+            QCOMPARE(page.lst_Out->item(i)->text(), unit);
+        }
+        QCOMPARE(page.lst_In->SelectedIndex(), -1);
+        QCOMPARE(page.lst_Out->SelectedIndex(), -1);
+        QVERIFY(page.txt_In->text().isEmpty());
+        QVERIFY(page.txt_Out->text().isEmpty());
+        total += counts[n];
+    }
+    QCOMPARE(total, 163);
+    QCOMPARE(window->Pages[0].lst_In->item(0)->text(), QStringLiteral("kilometer"));
+    QCOMPARE(window->TabIndex(), 0);
+    QCOMPARE(window->Notebook1->PageIndex(), 0);
+}
+
+void WindowTest::typingConverts() {
+    FakeServices services;
+    auto window = ShownWindow();
+    QVERIFY(window);
+    auto& page = window->Pages[0];
+    window->SetSelectedIn(0, 0);   // kilometer
+    window->SetSelectedOut(0, 1);  // meter
+    QTest::keyClicks(page.txt_In, "5");
+    QCOMPARE(page.txt_Out->text(), QStringLiteral("5000"));
+    QTest::keyClicks(page.txt_In, ".5");
+    QCOMPARE(page.txt_Out->text(), QStringLiteral("5500"));
+    QTest::keyClick(page.txt_In, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(page.txt_In, Qt::Key_Backspace);
+    QCOMPARE(page.txt_In->text(), QString());
+    QCOMPARE(page.txt_Out->text(), QString());
+    QTest::keyClicks(page.txt_In, "abc");  // dropped by the key filter
+    QCOMPARE(page.txt_In->text(), QString());
+    QVERIFY(services.errors.isEmpty());
+}
+
+void WindowTest::listSelectionByUserConverts_data() {
+    QTest::addColumn<bool>("outputList");
+    QTest::addColumn<bool>("byKeyboard");
+    QTest::newRow("input list, mouse") << false << false;
+    QTest::newRow("input list, keyboard") << false << true;
+    QTest::newRow("output list, mouse") << true << false;
+    QTest::newRow("output list, keyboard") << true << true;
+}
+
+void WindowTest::listSelectionByUserConverts() {
+    QFETCH(bool, outputList);
+    QFETCH(bool, byKeyboard);
+    FakeServices services;
+    auto window = ShownWindow();
+    QVERIFY(window);
+    auto& page = window->Pages[0];
+    window->SetSelectedIn(0, 0);   // kilometer
+    window->SetSelectedOut(0, 1);  // meter
+    window->SetInputText(0, "2");
+    QCOMPARE(page.txt_Out->text(), QStringLiteral("2000"));
+    auto* list = outputList ? page.lst_Out : page.lst_In;
+    if (byKeyboard) {
+        list->setFocus();
+        QTRY_VERIFY(list->hasFocus());
+        QTest::keyClick(list, Qt::Key_Down);
+    } else {
+        ClickRow(list, outputList ? 2 : 1);
+    }
+    // kilometer -> centimeter, or meter -> meter.
+    QCOMPARE(page.txt_Out->text(), outputList ? QStringLiteral("200000") : QStringLiteral("2"));
+    QCOMPARE(list->SelectedIndex(), outputList ? 2 : 1);
+}
+
+void WindowTest::selectionFromCodeDoesNotConvert() {
+    FakeServices services;
+    auto window = ShownWindow();
+    QVERIFY(window);
+    auto& page = window->Pages[0];
+    window->SetInputText(0, "5");
+    QCOMPARE(page.txt_Out->text(), QString());
+    window->SetSelectedIn(0, 0);
+    window->SetSelectedOut(0, 1);
+    QCOMPARE(window->SelectedIn(0), 0);
+    QCOMPARE(window->SelectedOut(0), 1);
+    QCOMPARE(page.txt_Out->text(), QString());  // nothing ran
+    // The page converts with those selections at its next change.
+    ClickRow(page.lst_Out, 1);
+    QCOMPARE(page.txt_Out->text(), QStringLiteral("5000"));
+    // An index that is no row leaves the list without a selection, silently.
+    window->SetSelectedOut(0, 24);
+    QCOMPARE(window->SelectedOut(0), -1);
+    QCOMPARE(page.txt_Out->text(), QStringLiteral("5000"));
+}
+
+void WindowTest::userCannotDeselect() {
+    FakeServices services;
+    auto window = ShownWindow();
+    QVERIFY(window);
+    auto* list = window->Pages[0].lst_In;
+    ClickRow(list, 3);
+    QCOMPARE(list->SelectedIndex(), 3);
+    const QRect place = list->visualRect(list->model()->index(3, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, place.center());
+    QCOMPARE(list->SelectedIndex(), 3);
+    QTest::keyClick(list, Qt::Key_Space, Qt::ControlModifier);
+    QCOMPARE(list->SelectedIndex(), 3);
+}
+
+void WindowTest::overflowShowsErrorAndKeepsOutput() {
+    FakeServices services;
+    auto window = ShownWindow();
+    QVERIFY(window);
+    auto& page = window->Pages[0];
+    window->SetSelectedIn(0, 0);   // kilometer: the value is divided by 0.001
+    window->SetSelectedOut(0, 1);  // meter
+    QTest::keyClicks(page.txt_In, "1e493");
+    const QString before = page.txt_Out->text();
+    QVERIFY(!before.isEmpty());
+    QVERIFY(services.errors.isEmpty());
+    // 1e4932 km is beyond the largest extended value in meters.
+    QTest::keyClicks(page.txt_In, "2");
+    QCOMPARE(services.errors, QStringList{"Floating point overflow."});
+    QCOMPARE(page.txt_In->text(), QStringLiteral("1e4932"));
+    QCOMPARE(page.txt_Out->text(), before);
+    // The next change converts again.
+    QTest::keyClick(page.txt_In, Qt::Key_Backspace);
+    QCOMPARE(page.txt_Out->text(), before);
+    QTest::keyClick(page.txt_In, Qt::Key_Backspace);
+    QCOMPARE(page.txt_Out->text(), Converted(0, "1e49", 0, 1));
+    QCOMPARE(services.errors.size(), 1);
+    // A user's list click that overflows goes through the same guard.
+    ClickRow(page.lst_Out, 0);  // kilometer to kilometer
+    QTest::keyClicks(page.txt_In, "32");
+    const QString same = Converted(0, "1e4932", 0, 0);
+    QCOMPARE(page.txt_Out->text(), same);
+    QCOMPARE(services.errors.size(), 1);
+    ClickRow(page.lst_Out, 2);  // to centimeter
+    QCOMPARE(services.errors.size(), 2);
+    QCOMPARE(page.txt_Out->text(), same);
+}
+
+void WindowTest::decimalMarkFollowsLocaleChange() {
+    FakeServices services;
+    auto window = ShownWindow();
+    QVERIFY(window);
+    window->SetSelectedIn(0, 1);
+    window->SetSelectedOut(0, 0);
+    window->SetInputText(0, "1500");
+    QCOMPARE(window->Pages[0].txt_Out->text(), QStringLiteral("1.5"));
+    window->SetDecimalMarkSource([] { return QStringLiteral(","); });
+    QEvent change(QEvent::LocaleChange);
+    QCoreApplication::sendEvent(window.get(), &change);
+    QCOMPARE(window->Pages[0].txt_Out->text(), QStringLiteral("1.5"));  // nothing rewritten
+    window->SetInputText(0, "2500");
+    QCOMPARE(window->Pages[0].txt_Out->text(), QStringLiteral("2,5"));
+    unitora::SetDecimalMark(".");
+}
+
+void WindowTest::tabSwitchKeepsPagesAndMovesFocus() {
+    FakeServices services;
+    auto window = ShownWindow();
+    QVERIFY(window);
+    window->SetSelectedIn(0, 0);
+    window->SetSelectedOut(0, 1);
+    window->SetInputText(0, "3");
+    window->SetInputText(10, "100");
+    auto* in0 = window->Pages[0].txt_In;
+    in0->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(in0->hasFocus());
+    QCOMPARE(window->FocusedEdit, in0);
+
+    QSignalSpy changes(window->TabSet1, &unitora::ui::TabSet::Change);
+    // The user's click on tab 1, then QTabBar moving by itself to tab 10.
+    QTest::mouseClick(window->TabSet1, Qt::LeftButton, {}, window->TabSet1->tabRect(1).center());
+    QCOMPARE(changes.size(), 1);
+    QCOMPARE(window->TabIndex(), 1);
+    QCOMPARE(window->Notebook1->PageIndex(), 1);
+    QVERIFY(window->Pages[1].txt_In->hasFocus());
+    QCOMPARE(window->FocusedEdit, window->Pages[1].txt_In);
+    window->TabSet1->setCurrentIndex(10);
+    QCOMPARE(window->Notebook1->PageIndex(), 10);
+    QVERIFY(window->Pages[10].txt_In->hasFocus());
+    QCOMPARE(window->Pages[10].txt_In->selectedText(), QStringLiteral("100"));
+
+    // Focus on no page control: the page changes, the focus stays.
+    window->TabSet1->setFocus();
+    window->SetTabIndex(0);
+    QCOMPARE(window->Notebook1->PageIndex(), 0);
+    QVERIFY(window->TabSet1->hasFocus());
+    QCOMPARE(window->Pages[0].txt_In->text(), QStringLiteral("3"));
+    QCOMPARE(window->Pages[0].txt_Out->text(), QStringLiteral("3000"));
+    QCOMPARE(window->SelectedIn(0), 0);
+    QCOMPARE(window->SelectedOut(0), 1);
+    QCOMPARE(window->Pages[10].txt_In->text(), QStringLiteral("100"));
+    // Setting the current index again changes nothing.
+    const int before = changes.size();
+    window->SetTabIndex(0);
+    QCOMPARE(changes.size(), before);
+}
+
+void WindowTest::tabIndexOutOfBoundsIsRefused_data() {
+    QTest::addColumn<int>("index");
+    QTest::newRow("13") << 13;
+    QTest::newRow("-2") << -2;
+    QTest::newRow("1000") << 1000;
+}
+
+void WindowTest::tabIndexOutOfBoundsIsRefused() {
+    QFETCH(int, index);
+    auto window = ShownWindow();
+    QVERIFY(window);
+    window->SetTabIndex(4);
+    QSignalSpy changes(window->TabSet1, &unitora::ui::TabSet::Change);
+    try {
+        window->SetTabIndex(index);
+        QFAIL("no error");
+    } catch (const std::runtime_error& e) {
+        QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("Tab index out of bounds"));
+    }
+    QCOMPARE(changes.size(), 0);
+    QCOMPARE(window->TabIndex(), 4);
+    QCOMPARE(window->Notebook1->PageIndex(), 4);
+}
+
+void WindowTest::tabIndexMinusOneMarksNoTab() {
+    auto window = ShownWindow();
+    QVERIFY(window);
+    window->SetTabIndex(2);
+    window->SetTabIndex(-1);
+    QCOMPARE(window->TabIndex(), -1);
+    QCOMPARE(window->Notebook1->PageIndex(), 2);  // the page stays in view
+    // A click on the tab that QTabBar itself still holds as current selects it.
+    QSignalSpy changes(window->TabSet1, &unitora::ui::TabSet::Change);
+    const QRect tab2 = window->TabSet1->tabRect(2);
+    QVERIFY(window->TabSet1->rect().contains(tab2.center()));
+    QTest::mouseClick(window->TabSet1, Qt::LeftButton, {}, tab2.center());
+    QCOMPARE(changes.size(), 1);
+    QCOMPARE(window->TabIndex(), 2);
+    window->SetTabIndex(-1);
+    window->SetTabIndex(0);
+    QCOMPARE(window->TabIndex(), 0);
+    QCOMPARE(window->Notebook1->PageIndex(), 0);
+    // Painting with no tab marked works (offscreen, grabbed).
+    window->SetTabIndex(-1);
+    QVERIFY(!window->TabSet1->grab().isNull());
+}
+
+void WindowTest::settingsInputTextConvertsOnceAndPropagatesOverflow() {
+    FakeServices services;
+    auto window = ShownWindow();
+    QVERIFY(window);
+    auto& page = window->Pages[0];
+    window->SetSelectedIn(0, 0);
+    window->SetSelectedOut(0, 1);
+    QSignalSpy outputs(page.txt_Out, &QLineEdit::textChanged);
+    window->SetInputText(0, "12.5");
+    QCOMPARE(outputs.size(), 1);
+    QCOMPARE(page.txt_Out->text(), QStringLiteral("12500"));
+    QCOMPARE(window->InputText(0), std::string("12.5"));
+    // The same text again changes nothing.
+    window->SetInputText(0, "12.5");
+    QCOMPARE(outputs.size(), 1);
+    // The settings layer gets the overflow itself; no box is shown.
+    QVERIFY_THROWS_EXCEPTION(unitora::FloatingPointOverflow, window->SetInputText(0, "1e4932"));
+    QVERIFY(services.errors.isEmpty());
+    QCOMPARE(page.txt_In->text(), QStringLiteral("1e4932"));
+    QCOMPARE(page.txt_Out->text(), QStringLiteral("12500"));
+    // Text that does not read is no error.
+    window->SetInputText(0, "abc");
+    QCOMPARE(page.txt_Out->text(), QStringLiteral("invalid number"));
+    // UTF-8 round trip.
+    window->SetInputText(2, "1\u00a0\u00e9");
+    QCOMPARE(window->InputText(2), std::string("1\u00a0\u00e9"));
+}
+
+void WindowTest::settingsFrameAndMaximized() {
+    Tfrm_Converter window;
+    window.FormCreate();
+    // Before showing: the frame asked for is the frame reported.
+    window.SetFrameTop(40);
+    window.SetFrameLeft(30);
+    window.SetFrameWidth(500);
+    window.SetFrameHeight(400);
+    QCOMPARE(window.FrameTop(), 40);
+    QCOMPARE(window.FrameLeft(), 30);
+    QCOMPARE(window.FrameWidth(), 500);
+    QCOMPARE(window.FrameHeight(), 400);
+    QVERIFY(!window.IsMaximized());
+    window.SetMaximized(true);
+    QVERIFY(window.IsMaximized());
+    window.SetMaximized(false);
+    QVERIFY(!window.IsMaximized());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(window.FrameWidth(), 500);
+    QCOMPARE(window.FrameHeight(), 400);
+}
+
+UNITORA_UI_TEST_MAIN(WindowTest)
+#include "window_test.moc"

@@ -1,0 +1,202 @@
+#include "unit_lookup.h"
+
+#include <algorithm>
+#include <array>
+
+#include "unit_tables.h"
+
+namespace unitora::cli {
+namespace {
+
+// Lower-case ASCII letters; ², ³ and é/É become 2, 3 and e, so that the
+// names can be typed on any keyboard.
+std::string Fold(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (i + 1 < text.size()) {
+            const auto next = static_cast<unsigned char>(text[i + 1]);
+            if (c == 0xC2 && (next == 0xB2 || next == 0xB3)) {
+                out += next == 0xB2 ? '2' : '3';
+                ++i;
+                continue;
+            }
+            if (c == 0xC3 && (next == 0xA9 || next == 0x89)) {
+                out += 'e';
+                ++i;
+                continue;
+            }
+        }
+        out += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : static_cast<char>(c);
+    }
+    return out;
+}
+
+struct FoldedCatalogue {
+    std::array<std::vector<std::string>, CategoryCount> units;
+    std::array<std::string, CategoryCount> categories;
+};
+
+const FoldedCatalogue& Folded() {
+    static const FoldedCatalogue folded = [] {
+        FoldedCatalogue f;
+        for (int c = 0; c < CategoryCount; ++c) {
+            f.categories[static_cast<std::size_t>(c)] = Fold(CategoryName(c));
+            for (const auto& entry : UnitTable(c)) f.units[static_cast<std::size_t>(c)].push_back(Fold(entry.Name));
+        }
+        return f;
+    }();
+    return folded;
+}
+
+// A decimal integer with an optional minus sign and at most 9 digits.
+std::optional<int> SmallInteger(std::string_view text) {
+    bool negative = false;
+    if (!text.empty() && text.front() == '-') {
+        negative = true;
+        text.remove_prefix(1);
+    }
+    if (text.empty() || text.size() > 9) return std::nullopt;
+    int value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return negative ? -value : value;
+}
+
+bool IsAsciiFoldedEqual(std::string_view text, const std::string& folded) {
+    if (text.size() != folded.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != folded[i]) return false;
+    }
+    return true;
+}
+
+// Longest text worth comparing with a name (the longest folded name has 21
+// bytes) or worth suggesting names for.
+constexpr std::size_t LongestQuery = 64;
+
+bool NameMatches(std::string_view text, const std::string& folded) {
+    if (text.size() > LongestQuery) return false;
+    // The common case (plain ASCII) avoids building a folded copy.
+    for (char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80) return Fold(text) == folded;
+    }
+    return IsAsciiFoldedEqual(text, folded);
+}
+
+std::size_t EditDistance(std::string_view a, std::string_view b) {
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+struct Candidate {
+    std::size_t score;
+    std::string name;
+};
+
+// Close when one contains the other or the edit distance is small for the
+// length; the score orders the suggestions.
+void Consider(std::vector<Candidate>& out, const std::string& query, const std::string& folded,
+              std::string_view shown) {
+    if (query.empty() || query.size() > LongestQuery) return;
+    const std::size_t distance = EditDistance(query, folded);
+    const bool contains = folded.find(query) != std::string::npos || query.find(folded) != std::string::npos;
+    if (contains || distance <= std::max<std::size_t>(2, query.size() / 3)) {
+        out.push_back({contains ? 0 : distance, std::string(shown)});
+    }
+}
+
+std::vector<std::string> Best(std::vector<Candidate> candidates) {
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.score < b.score; });
+    std::vector<std::string> names;
+    for (const auto& candidate : candidates) {
+        if (names.size() == 6) break;
+        names.push_back(candidate.name);
+    }
+    return names;
+}
+
+} // namespace
+
+std::optional<int> FindCategory(std::string_view text) {
+    if (const auto number = SmallInteger(text)) {
+        if (*number >= 0 && *number < CategoryCount) return number;
+        return std::nullopt;
+    }
+    const auto& folded = Folded();
+    for (int c = 0; c < CategoryCount; ++c) {
+        if (NameMatches(text, folded.categories[static_cast<std::size_t>(c)])) return c;
+    }
+    return std::nullopt;
+}
+
+std::optional<int> FindUnitIn(int category, std::string_view text) {
+    if (category < 0 || category >= CategoryCount) return std::nullopt;
+    const auto& names = Folded().units[static_cast<std::size_t>(category)];
+    if (const auto number = SmallInteger(text)) {
+        if (*number >= -1 && *number < static_cast<int>(names.size())) return number;
+        return std::nullopt;
+    }
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (NameMatches(text, names[i])) return static_cast<int>(i);
+    }
+    return std::nullopt;
+}
+
+std::optional<UnitRef> FindUnit(std::string_view name) {
+    if (SmallInteger(name)) return std::nullopt;
+    for (int c = 0; c < CategoryCount; ++c) {
+        if (const auto index = FindUnitIn(c, name)) return UnitRef{c, *index};
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> CloseUnitNames(std::string_view text, int category) {
+    const std::string query = Fold(text);
+    const auto& folded = Folded();
+    std::vector<Candidate> candidates;
+    for (int c = 0; c < CategoryCount; ++c) {
+        if (category >= 0 && c != category) continue;
+        const auto table = UnitTable(c);
+        for (std::size_t i = 0; i < table.size(); ++i) {
+            Consider(candidates, query, folded.units[static_cast<std::size_t>(c)][i], table[i].Name);
+        }
+    }
+    return Best(std::move(candidates));
+}
+
+std::vector<std::string> CloseCategoryNames(std::string_view text) {
+    const std::string query = Fold(text);
+    std::vector<Candidate> candidates;
+    for (int c = 0; c < CategoryCount; ++c) {
+        Consider(candidates, query, Folded().categories[static_cast<std::size_t>(c)], CategoryName(c));
+    }
+    return Best(std::move(candidates));
+}
+
+std::string JoinChoices(const std::vector<std::string>& names) {
+    std::string out;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) out += i + 1 == names.size() ? " or " : ", ";
+        out += names[i];
+    }
+    return out;
+}
+
+} // namespace unitora::cli
