@@ -1,6 +1,6 @@
-// What the user waits for at exit (SaveSettings: 45 keys, each an atomic
-// replacement of the file) under each sync policy, and what a start-up costs
-// when the settings file is large garbage.
+// What the user waits for at exit (SaveSettings: 45 keys, key by key or in
+// one replacement of the file) under each sync policy, and what a start-up
+// costs when the settings file is large garbage.
 //
 //   bench_settings [--benchmark_filter=...]
 //
@@ -13,6 +13,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <vector>
 #include <sys/resource.h>
 
 #include "fake_settings_window.h"
@@ -21,6 +22,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using unitora::SaveMode;
 using unitora::SyncPolicy;
 using unitora::testing::FakeSettingsWindow;
 using unitora::testing::WindowState;
@@ -67,27 +69,31 @@ double MaxRssMegabytes() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-// Exit with a file from the previous run in place: 45 writes, each reading
-// the file, writing a new one beside it and renaming it over the old one.
+// Exit with a file from the previous run in place. Key by key: 45 times
+// reading the file, writing a new one beside it and renaming it over the old
+// one; in one replacement: the 45 keys applied in memory, one new file, one
+// rename.
 void BM_SaveSettings(benchmark::State& state) {
     const auto sync = static_cast<SyncPolicy>(state.range(0));
-    const fs::path file = BenchFolder() / ("save-" + std::to_string(state.range(0))) / "UNITORA.INI";
-    WindowState s = UsedState();
-    FakeSettingsWindow window(s);
-    unitora::SaveSettings(window, file, "Unitora", sync);
+    const auto mode = static_cast<SaveMode>(state.range(1));
+    const fs::path file = BenchFolder() / ("save-" + std::to_string(state.range(0)) + "-" +
+                                           std::to_string(state.range(1))) / "UNITORA.INI";
+    FakeSettingsWindow window(UsedState());
+    unitora::SaveSettings(window, file, "Unitora", sync, mode);
     int run = 0;
     for (auto _ : state) {
         window.state.tab = ++run % 13;   // something changes at every exit
-        unitora::SaveSettings(window, file, "Unitora", sync);
+        unitora::SaveSettings(window, file, "Unitora", sync, mode);
     }
-    state.SetLabel(sync == SyncPolicy::None   ? "no sync"
-                   : sync == SyncPolicy::Data ? "data synced per key, folder once (default)"
-                                              : "data and folder synced per key");
+    const char* const policies[] = {"no sync", "data synced per file, folder once at the end",
+                                    "data and folder synced per file"};
+    state.SetLabel(std::string(mode == SaveMode::KeyByKey ? "key by key, " : "one replacement, ") +
+                   policies[state.range(0)]);
 }
 BENCHMARK(BM_SaveSettings)
-    ->Arg(static_cast<int>(SyncPolicy::None))
-    ->Arg(static_cast<int>(SyncPolicy::Data))
-    ->Arg(static_cast<int>(SyncPolicy::Full))
+    ->ArgsProduct({{static_cast<int>(SyncPolicy::None), static_cast<int>(SyncPolicy::Data),
+                    static_cast<int>(SyncPolicy::Full)},
+                   {static_cast<int>(SaveMode::KeyByKey), static_cast<int>(SaveMode::OneReplacement)}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(2.0);

@@ -1,11 +1,13 @@
 // LoadSettings over an arbitrary settings file, against the fake window:
-// every key is applied whatever the file holds, and a save over that same
-// file followed by a fresh load gives back the window's state exactly.
+// every key is applied whatever the file holds, saving key by key and in one
+// replacement give the same file, and a fresh load of it gives back the
+// window's state exactly.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 
@@ -20,6 +22,11 @@ using unitora::testing::WindowState;
 
 void Check(bool condition) {
     if (!condition) std::abort();
+}
+
+std::string Contents(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 class Folder {
@@ -63,7 +70,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(loaded.calls.size() == 1 + (loaded.state.maximized ? 1 : 4) + 13 * 3);
     for (const std::string& text : loaded.state.text) Check(unitora::Utf8PrefixLength(text, 1023) == text.size());
 
-    unitora::SaveSettings(loaded, file, "Unitora", unitora::SyncPolicy::None);
+    // Both ways of saving give the same file.
+    const fs::path copy = folder.Path() / "copy" / "UNITORA.INI";
+    fs::create_directories(copy.parent_path());
+    fs::copy_file(file, copy, fs::copy_options::overwrite_existing);
+    unitora::SaveSettings(loaded, file, "Unitora", unitora::SyncPolicy::None, unitora::SaveMode::KeyByKey);
+    unitora::SaveSettings(loaded, copy, "Unitora", unitora::SyncPolicy::None, unitora::SaveMode::OneReplacement);
+    Check(Contents(file) == Contents(copy));
     const WindowState initial;
     FakeSettingsWindow reloaded(initial);
     (void)unitora::LoadSettings(reloaded, file, "Unitora");

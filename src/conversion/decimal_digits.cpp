@@ -24,8 +24,10 @@
 // X' rounds up to 10^18, which the carry rule writes as 10^17 with e one
 // higher: the digits of X/10 at scale s0 - 1, as they should be.
 //
-// The table of powers (about 160 KB) is built once, on first use, with exact
-// integer arithmetic; it takes a few milliseconds.
+// The table covers the scales of values from about 1e-79 to 1e80, which is
+// where results of real conversions lie; it is built once, on first use,
+// with exact integer arithmetic in a few microseconds. Values beyond it take
+// the C library's exact printing, which is slower but gives the same digits.
 
 #include "decimal_digits.h"
 
@@ -40,9 +42,9 @@ namespace {
 using u64 = std::uint64_t;
 __extension__ typedef unsigned __int128 u128;
 
-// v ranges over [2^-16382, 2^16384): floor(log10 v) over [-4932, 4932].
-constexpr int MinScale = 17 - 4932 - 1;
-constexpr int MaxScale = 17 + 4932 + 1;
+// The scales s held in the table: values from about 1e-79 to 1e80.
+constexpr int MinScale = -64;
+constexpr int MaxScale = 96;
 
 struct Power {
     u64 hi, lo;  // P
@@ -107,8 +109,10 @@ std::vector<Power> BuildPowers() {
         MultiplyBy10(n);
     }
     // floor(2^L / 10^k) for k = 1, 2, ...: repeated floor division by ten is
-    // exact, and with L = 16768 the last quotient still has over 192 bits.
-    constexpr int L = 16768;
+    // exact, and with L = 512 the last quotient (k = 64, 10^64 < 2^213) still
+    // has over 192 bits.
+    constexpr int L = 512;
+    static_assert(L - 213 > 192 && -MinScale <= 64);
     Big q(L / 64 + 1, 0);
     q.back() = 1;  // 2^L
     for (int s = -1; s >= MinScale; --s) {
@@ -185,6 +189,7 @@ Digits18 DecimalDigits18(long double magnitude) {
     const int estimate = static_cast<int>((static_cast<std::int64_t>(b) * 1292913986) >> 32);
 
     int s = 17 - estimate;
+    if (s - 1 < MinScale || s > MaxScale) return Digits18Reference(magnitude);
     const auto& powers = Powers();
     Fixed x = Multiply(m, powers[static_cast<std::size_t>(s - MinScale)], q);
     if (x.integer >= Pow10_18) {

@@ -598,8 +598,15 @@ bool IniFile::ReadBool(std::string_view section, std::string_view key, bool defa
 }
 
 void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
-    if (!ValidIniName(section, IniName::Section)) throw std::invalid_argument("invalid INI section name");
-    if (!ValidIniName(key, IniName::Key)) throw std::invalid_argument("invalid INI key name");
+    const Entry entry{std::string(section), std::string(key), std::string(value)};
+    WriteEntries(std::span<const Entry>(&entry, 1));
+}
+
+void IniFile::WriteEntries(std::span<const Entry> entries) {
+    for (const Entry& entry : entries) {
+        if (!ValidIniName(entry.section, IniName::Section)) throw std::invalid_argument("invalid INI section name");
+        if (!ValidIniName(entry.key, IniName::Key)) throw std::invalid_argument("invalid INI key name");
+    }
     const UnableToWrite failure(path_.filename().empty() ? path_.string() : path_.filename().string());
 
     const std::optional<fs::path> target = WriteTarget(path_);
@@ -612,7 +619,8 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
     // known: a file that exists but cannot be read is not replaced.
     std::string contents;
     if (ReadWholeFile(*target, contents) == ReadResult::Failed) throw failure;
-    if (!ReplaceFile(*target, SetIniValue(contents, section, key, value), sync_)) throw failure;
+    for (const Entry& entry : entries) contents = SetIniValue(contents, entry.section, entry.key, entry.value);
+    if (!ReplaceFile(*target, contents, sync_)) throw failure;
 }
 
 void IniFile::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {

@@ -42,6 +42,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -91,6 +92,14 @@ public:
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
     void WriteInteger(std::string_view section, std::string_view key, std::int32_t value);
     void WriteBool(std::string_view section, std::string_view key, bool value);
+
+    // Writes several keys, in order, in one access: one new file, one rename.
+    // The result is the file that writing them one by one would give, but a
+    // failure leaves every key as it was.
+    struct Entry {
+        std::string section, key, value;
+    };
+    void WriteEntries(std::span<const Entry> entries);
 
     // Syncs the folder, making every rename done so far durable. Throws
     // UnableToWrite.

@@ -1,6 +1,7 @@
 #include "settings.h"
 
 #include <exception>
+#include <vector>
 
 namespace unitora {
 
@@ -62,24 +63,37 @@ std::optional<std::string> LoadSettings(SettingsWindow& window, const std::files
     return errors.Take();
 }
 
-void SaveSettings(const SettingsWindow& window, const std::filesystem::path& file,
-                  const std::string& mainSection, SyncPolicy sync) {
-    IniFile ini(file, sync);
+std::vector<IniFile::Entry> SettingsEntries(const SettingsWindow& window, const std::string& mainSection) {
+    const auto integer = [](int value) { return std::to_string(value); };
     // The writing order differs from the reading order: IsMaximized comes last.
-    ini.WriteInteger(mainSection, "TabIndex", window.TabIndex());
-    ini.WriteInteger(mainSection, "FormTop", window.FrameTop());
-    ini.WriteInteger(mainSection, "FormLeft", window.FrameLeft());
-    ini.WriteInteger(mainSection, "FormWidth", window.FrameWidth());
-    ini.WriteInteger(mainSection, "FormHeight", window.FrameHeight());
-    ini.WriteBool(mainSection, "IsMaximized", window.IsMaximized());
+    std::vector<IniFile::Entry> entries = {
+        {mainSection, "TabIndex", integer(window.TabIndex())},
+        {mainSection, "FormTop", integer(window.FrameTop())},
+        {mainSection, "FormLeft", integer(window.FrameLeft())},
+        {mainSection, "FormWidth", integer(window.FrameWidth())},
+        {mainSection, "FormHeight", integer(window.FrameHeight())},
+        {mainSection, "IsMaximized", window.IsMaximized() ? "1" : "0"},
+    };
     for (int page = 0; page < SettingsPageCount; ++page) {
         const char* section = SettingsPageSections[page];
-        ini.WriteInteger(section, "FormatIn", window.SelectedIn(page));
-        ini.WriteInteger(section, "FormatOut", window.SelectedOut(page));
-        ini.WriteString(section, "ValueIn", window.InputText(page));
+        entries.push_back({section, "FormatIn", integer(window.SelectedIn(page))});
+        entries.push_back({section, "FormatOut", integer(window.SelectedOut(page))});
+        entries.push_back({section, "ValueIn", window.InputText(page)});
     }
-    // Each write above was already crash-safe; one sync of the folder makes
-    // the last rename durable, and with it all earlier ones.
+    return entries;
+}
+
+void SaveSettings(const SettingsWindow& window, const std::filesystem::path& file,
+                  const std::string& mainSection, SyncPolicy sync, SaveMode mode) {
+    IniFile ini(file, sync);
+    const std::vector<IniFile::Entry> entries = SettingsEntries(window, mainSection);
+    if (mode == SaveMode::OneReplacement) {
+        ini.WriteEntries(entries);
+    } else {
+        for (const IniFile::Entry& entry : entries) ini.WriteString(entry.section, entry.key, entry.value);
+    }
+    // Each replacement above was already crash-safe; one sync of the folder
+    // makes the last rename durable, and with it all earlier ones.
     if (sync == SyncPolicy::Data) ini.SyncFolder();
 }
 

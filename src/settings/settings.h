@@ -25,14 +25,24 @@ void SaveSettings(const SettingsWindow& window,
                   const std::filesystem::path& file,
                   const std::string& mainSection);
 
-// The same with a chosen sync policy for each key's write. With
-// SyncPolicy::Data (what the overload above uses) every write is crash-safe
-// and the folder is synced once after the last key, so all 45 keys are on
-// disk when SaveSettings returns.
+// How SaveSettings puts the 45 keys into the file.
+enum class SaveMode {
+    KeyByKey,         // one access, one new file and one rename per key, in
+                      // the writing order; a failure stops at that key
+    OneReplacement,   // the same keys in the same order applied in memory and
+                      // written as one new file with one rename; a failure
+                      // leaves every key as it was
+};
+
+// SaveSettings with a chosen sync policy and mode. With SyncPolicy::Data
+// every replacement is crash-safe and the folder is synced once at the end,
+// so all keys are on disk when SaveSettings returns. The overload above is
+// SyncPolicy::Data with SaveMode::KeyByKey.
 void SaveSettings(const SettingsWindow& window,
                   const std::filesystem::path& file,
                   const std::string& mainSection,
-                  SyncPolicy sync);
+                  SyncPolicy sync,
+                  SaveMode mode = SaveMode::KeyByKey);
 
 // The category sections, in page order.
 inline constexpr int SettingsPageCount = 13;

@@ -122,6 +122,9 @@ bool Tfrm_Converter::FilterEditEvent(QLineEdit* edit, QEvent* event) {
 }
 
 void Tfrm_Converter::Edit1Click() {
+    // Catch up with a focus change Qt made without focus events (one made
+    // while the window was not active).
+    SyncFocusTracking();
     if (!EditFocused) {
         Cut1->setEnabled(false);
         Copy1->setEnabled(false);

@@ -3,6 +3,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QShowEvent>
+#include <QStyledItemDelegate>
+#include <algorithm>
 #include <qdrawutil.h>
 
 namespace unitora::ui {
@@ -15,7 +17,24 @@ void Panel::paintEvent(QPaintEvent*) {
     if (bevel.isValid()) qDrawShadeRect(&painter, bevel, palette(), true, 1, 0);
 }
 
+namespace {
+
+// Rows 16 pixels high, as the lists were designed; a larger font still
+// gets its own height.
+class UnitRows : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(std::max(UnitList::ItemHeight, option.fontMetrics.height()));
+        return size;
+    }
+};
+
+} // namespace
+
 UnitList::UnitList(QWidget* parent) : QListWidget(parent) {
+    setItemDelegate(new UnitRows(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSortingEnabled(false);
     setUniformItemSizes(true);

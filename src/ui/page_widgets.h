@@ -23,6 +23,7 @@ protected:
 class UnitList : public QListWidget {
     Q_OBJECT
 public:
+    static constexpr int ItemHeight = 16;
     explicit UnitList(QWidget* parent = nullptr);
 
     int SelectedIndex() const;

@@ -338,6 +338,34 @@ TEST_F(IniFileTest, EverySyncPolicyWritesTheSameFile) {
     }
 }
 
+TEST_F(IniFileTest, SeveralKeysInOneAccessGiveTheFileOfOneByOneOrNothing) {
+    const std::string initial = "; mine\r\n[Unitora]\r\nTabIndex=3\r\n[Length]\r\nValueIn=5\r\n";
+    const std::vector<IniFile::Entry> entries = {
+        {"Unitora", "TabIndex", "4"}, {"Unitora", "FormTop", "-1"}, {"Area", "ValueIn", " a\nb "},
+        {"length", "VALUEIN", "6"},   {"Area", "FormatIn", "2"},    {"Unitora", "TabIndex", "5"},
+    };
+    const fs::path oneByOne = Dir() / "one" / "UNITORA.INI";
+    const fs::path atOnce = Dir() / "all" / "UNITORA.INI";
+    fs::create_directories(oneByOne.parent_path());
+    fs::create_directories(atOnce.parent_path());
+    WriteBytes(oneByOne, initial);
+    WriteBytes(atOnce, initial);
+    for (const auto& e : entries) IniFile(oneByOne).WriteString(e.section, e.key, e.value);
+    IniFile(atOnce).WriteEntries(entries);
+    EXPECT_EQ(ReadBytes(atOnce), ReadBytes(oneByOne));
+
+    const std::string written = ReadBytes(atOnce);
+    const std::vector<IniFile::Entry> tooLarge = {{"Unitora", "TabIndex", "1"},
+                                                  {"Length", "ValueIn", std::string(500, '7')}};
+    {
+        FileSizeLimit limit(written.size() + 100);
+        ASSERT_TRUE(limit.Active());
+        EXPECT_THROW(IniFile(atOnce).WriteEntries(tooLarge), UnableToWrite);
+    }
+    EXPECT_EQ(ReadBytes(atOnce), written);
+    EXPECT_EQ(Names(atOnce.parent_path()), std::set<std::string>{"UNITORA.INI"});
+}
+
 // ---- failed writes ----------------------------------------------------------
 
 TEST_F(IniFileTest, WriteUnderARegularFileFailsWithTheFileName) {

@@ -112,11 +112,19 @@ TEST_F(SettingsTest, FileWrittenFromNothingHoldsTheWritingOrder) {
     EXPECT_EQ(Names(Dir()), std::set<std::string>{"UNITORA.INI"});
 }
 
-TEST_F(SettingsTest, EverySyncPolicyWritesTheSameFile) {
+TEST_F(SettingsTest, EverySyncPolicyAndSaveModeWritesTheSameFile) {
+    const std::string foreign = "; mine\r\n[Area]\r\nFormatIn=3\r\nExtra=1\r\n";
     for (const SyncPolicy sync : {SyncPolicy::None, SyncPolicy::Data, SyncPolicy::Full}) {
-        fs::remove(File());
-        SaveSettings(FakeSettingsWindow(AreaPageState()), File(), MainSection, sync);
-        EXPECT_EQ(ReadBytes(File()), AreaPageFile) << static_cast<int>(sync);
+        for (const SaveMode mode : {SaveMode::KeyByKey, SaveMode::OneReplacement}) {
+            fs::remove(File());
+            SaveSettings(FakeSettingsWindow(AreaPageState()), File(), MainSection, sync, mode);
+            EXPECT_EQ(ReadBytes(File()), AreaPageFile) << static_cast<int>(sync) << static_cast<int>(mode);
+            const fs::path other = Dir() / ("foreign" + std::to_string(static_cast<int>(mode))) / "UNITORA.INI";
+            fs::create_directories(other.parent_path());
+            WriteBytes(other, foreign);
+            SaveSettings(FakeSettingsWindow(AreaPageState()), other, MainSection, sync, mode);
+        }
+        EXPECT_EQ(ReadBytes(Dir() / "foreign0" / "UNITORA.INI"), ReadBytes(Dir() / "foreign1" / "UNITORA.INI"));
     }
 }
 
@@ -183,7 +191,8 @@ TEST_F(SettingsTest, AllKeysRoundTripWithAwkwardValues) {
                 saved.text[i] = awkward[(first + i) % awkward.size()];
             }
             fs::remove(File());
-            Save(saved);
+            SaveSettings(FakeSettingsWindow(saved), File(), MainSection, SyncPolicy::None,
+                         maximized ? SaveMode::OneReplacement : SaveMode::KeyByKey);
 
             const std::string bytes = ReadBytes(File());
             EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 14 + 45);
@@ -382,28 +391,41 @@ TEST_F(SettingsTest, SaveUnderARegularFileRaisesTheWriteError) {
 
 TEST_F(SettingsTest, FailedSaveLeavesTheOldFileByteIdentical) {
     const std::string old = "; mine\r\n" + AreaPageFile;
-    WriteBytes(File(), old);
     WindowState changed = AreaPageState();
     changed.tab = 5;
-    {
-        FileSizeLimit limit(old.size() / 2);
-        ASSERT_TRUE(limit.Active());
-        EXPECT_THROW(Save(changed), UnableToWrite);
+    for (const SaveMode mode : {SaveMode::KeyByKey, SaveMode::OneReplacement}) {
+        WriteBytes(File(), old);
+        {
+            FileSizeLimit limit(old.size() / 2);
+            ASSERT_TRUE(limit.Active());
+            EXPECT_THROW(SaveSettings(FakeSettingsWindow(changed), File(), MainSection, SyncPolicy::Data, mode),
+                         UnableToWrite);
+        }
+        EXPECT_EQ(ReadBytes(File()), old);
+        EXPECT_EQ(Names(Dir()), std::set<std::string>{"UNITORA.INI"});
     }
-    EXPECT_EQ(ReadBytes(File()), old);
-    EXPECT_EQ(Names(Dir()), std::set<std::string>{"UNITORA.INI"});
 }
 
+// Key by key, the keys before the failing one are written and none after it;
+// in one replacement, none at all.
 TEST_F(SettingsTest, NoKeyIsWrittenAfterTheFirstFailure) {
     WindowState state = AreaPageState();
     state.text[0] = std::string(1000, '8');   // too large for the limit below; later keys are small
-    {
-        FileSizeLimit limit(400);
-        ASSERT_TRUE(limit.Active());
-        EXPECT_THROW(Save(state), UnableToWrite);
+    for (const SaveMode mode : {SaveMode::KeyByKey, SaveMode::OneReplacement}) {
+        fs::remove(File());
+        {
+            FileSizeLimit limit(400);
+            ASSERT_TRUE(limit.Active());
+            EXPECT_THROW(SaveSettings(FakeSettingsWindow(state), File(), MainSection, SyncPolicy::Data, mode),
+                         UnableToWrite);
+        }
+        if (mode == SaveMode::KeyByKey) {
+            EXPECT_EQ(ReadBytes(File()), AreaPageFile.substr(0, AreaPageFile.find("ValueIn=12.5")));
+            EXPECT_EQ(Names(Dir()), std::set<std::string>{"UNITORA.INI"});
+        } else {
+            EXPECT_EQ(Names(Dir()), std::set<std::string>{});
+        }
     }
-    EXPECT_EQ(ReadBytes(File()), AreaPageFile.substr(0, AreaPageFile.find("ValueIn=12.5")));
-    EXPECT_EQ(Names(Dir()), std::set<std::string>{"UNITORA.INI"});
 }
 
 TEST_F(SettingsTest, ReadOnlyFolderFailsTheSaveAndKeepsTheFile) {

@@ -75,7 +75,17 @@ std::string Quoted(std::string_view text) {
     return "'" + std::string(text.substr(0, cut)) + "...'";
 }
 
+bool IsInteger(std::string_view text) {
+    if (!text.empty() && text.front() == '-') text.remove_prefix(1);
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 std::string UnknownUnitMessage(std::string_view name, int category) {
+    if (IsInteger(name)) {
+        if (category < 0) return "unit " + Quoted(name) + " is an index: give its category with --category";
+        return "unit index " + Quoted(name) + " is outside " + std::string(CategoryName(category)) + " (0 to " +
+               std::to_string(UnitTable(category).size() - 1) + ", or -1 for none)";
+    }
     std::string message = "unknown unit " + Quoted(name);
     if (category >= 0) message += " in " + std::string(CategoryName(category));
     const auto close = CloseUnitNames(name, category);
