@@ -10,6 +10,8 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -197,6 +199,65 @@ TEST_F(SettingsFaults, FullDiskGivesTheErrorOnceAndKeepsTheOldFile)
     EXPECT_EQ(Contents(), before);
     for (const auto& entry : fs::directory_iterator(dir_))
         EXPECT_EQ(entry.path(), file_) << "a temporary file was left behind";
+}
+
+// In a private mount namespace, a tiny tmpfs that fills up, then turns
+// read-only: real file-system errors, which root cannot override as it can a
+// permission bit. Skipped where mounting is not allowed.
+TEST_F(SettingsFaults, FullAndReadOnlyFileSystemsKeepTheOldFile)
+{
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        auto report = [&](char code) {
+            [[maybe_unused]] auto n = ::write(pipeFds[1], &code, 1);
+            ::_exit(0);
+        };
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", dir_.c_str(), "tmpfs", 0, "size=64k") != 0)
+            report('s');
+        const auto save = [&](int g) {
+            try {
+                unitora::SaveSettings(GenerationWindow(g), file_, "Unitora");
+                return std::string();
+            } catch (const unitora::UnableToWrite& e) {
+                return std::string(e.what());
+            }
+        };
+        auto contents = [&] {
+            std::ifstream in(file_, std::ios::binary);
+            std::ostringstream s;
+            s << in.rdbuf();
+            return s.str();
+        };
+        if (!save(1).empty()) report('1');
+        const std::string before = contents();
+        // Fill the file system to within a few hundred bytes.
+        {
+            std::ofstream filler(dir_ / "filler", std::ios::binary);
+            const std::string block(256, 'f');
+            while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {}
+        }
+        if (save(2) != "Unable to write to UNITORA.INI" || contents() != before) report('2');
+        fs::remove(dir_ / "filler");
+        for (const auto& entry : fs::directory_iterator(dir_))
+            if (entry.path() != file_) report('3');
+        if (::mount(nullptr, dir_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) report('s');
+        if (save(3) != "Unable to write to UNITORA.INI" || contents() != before) report('4');
+        report('0');
+    }
+    ::close(pipeFds[1]);
+    char code = '?';
+    [[maybe_unused]] auto n = ::read(pipeFds[0], &code, 1);
+    ::close(pipeFds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (code == 's') GTEST_SKIP() << "mounting a tmpfs is not allowed here";
+    EXPECT_EQ(code, '0') << "1: first save failed, 2: full disk not reported or file changed, "
+                            "3: temporary file left, 4: read-only folder not reported or file changed";
 }
 
 } // namespace
