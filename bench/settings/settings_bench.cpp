@@ -148,6 +148,25 @@ void BM_LoadSettingsGarbage(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadSettingsGarbage)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The exit after such a start: the garbage is kept (lines the program does
+// not own survive), so every replacement rewrites all of it.
+void BM_SaveSettingsOverGarbage(benchmark::State& state) {
+    const auto mode = static_cast<SaveMode>(state.range(1));
+    const fs::path file = BenchFolder() / ("over-garbage-" + std::to_string(state.range(1))) / "UNITORA.INI";
+    fs::create_directories(file.parent_path());
+    fs::copy_file(GarbageFile(static_cast<std::size_t>(state.range(0))), file, fs::copy_options::overwrite_existing);
+    FakeSettingsWindow window(UsedState());
+    for (auto _ : state) unitora::SaveSettings(window, file, "Unitora", SyncPolicy::Data, mode);
+    state.SetLabel(mode == SaveMode::KeyByKey ? "key by key" : "one replacement");
+    state.counters["peak_rss_MB"] = MaxRssMegabytes();
+}
+BENCHMARK(BM_SaveSettingsOverGarbage)
+    ->Args({50, static_cast<int>(SaveMode::OneReplacement)})
+    ->Args({50, static_cast<int>(SaveMode::KeyByKey)})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -84,7 +84,10 @@ private:
         const char c = piece[i];
         switch (phase_) {
         case Phase::LineStart:
-            if (IsBlank(c)) return i + 1;
+            if (IsBlank(c)) {
+                while (i < piece.size() && IsBlank(piece[i])) ++i;
+                return i;
+            }
             if (c == '\r') {
                 phase_ = Phase::PendingCr;
                 return i + 1;
@@ -117,6 +120,12 @@ private:
                 return i + 1;
             }
             MatchName(c, section_, match_ == Match::Leading);
+            if (match_ == Match::Failed) {
+                // Only the "]" or the end of the line matters now.
+                const std::size_t end = LineEnd(piece, i + 1);
+                const void* close = std::memchr(piece.data() + i + 1, ']', end - i - 1);
+                return close ? static_cast<std::size_t>(static_cast<const char*>(close) - piece.data()) : end;
+            }
             return i + 1;
         case Phase::Key:
             if (c == '\n') return EndLine(offset_ + i + 1);
@@ -552,27 +561,34 @@ std::optional<std::string> FindIniValue(std::string_view contents, std::string_v
     return std::move(loc.stored);
 }
 
-std::string SetIniValue(std::string_view contents, std::string_view section, std::string_view key,
-                        std::string_view value) {
+void ApplyIniValue(std::string& contents, std::string_view section, std::string_view key,
+                   std::string_view value) {
     if (!ValidIniName(section, IniName::Section)) throw std::invalid_argument("invalid INI section name");
     if (!ValidIniName(key, IniName::Key)) throw std::invalid_argument("invalid INI key name");
     const std::string encoded = EncodeIniValue(value);
     const Location loc = Locate(contents, section, key);
     const std::string_view lineEnd = LineEnd(contents);
-    std::string out;
-    out.reserve(contents.size() + section.size() + key.size() + encoded.size() + 8);
     if (loc.keyFound) {
-        out.append(contents.substr(0, loc.valueBegin)).append(encoded).append(contents.substr(loc.valueEnd));
-    } else if (loc.sectionFound) {
-        const std::string_view before = contents.substr(0, loc.insertAt);
-        out.append(before).append(Terminator(before, lineEnd));
-        out.append(key).append("=").append(encoded).append(lineEnd);
-        out.append(contents.substr(loc.insertAt));
-    } else {
-        out.append(contents).append(Terminator(contents, lineEnd));
-        out.append("[").append(section).append("]").append(lineEnd);
-        out.append(key).append("=").append(encoded).append(lineEnd);
+        contents.replace(loc.valueBegin, loc.valueEnd - loc.valueBegin, encoded);
+        return;
     }
+    std::string added;
+    if (loc.sectionFound) {
+        added.append(Terminator(std::string_view(contents).substr(0, loc.insertAt), lineEnd));
+        added.append(key).append("=").append(encoded).append(lineEnd);
+        contents.insert(loc.insertAt, added);
+    } else {
+        added.append(Terminator(contents, lineEnd));
+        added.append("[").append(section).append("]").append(lineEnd);
+        added.append(key).append("=").append(encoded).append(lineEnd);
+        contents.append(added);
+    }
+}
+
+std::string SetIniValue(std::string_view contents, std::string_view section, std::string_view key,
+                        std::string_view value) {
+    std::string out(contents);
+    ApplyIniValue(out, section, key, value);
     return out;
 }
 
@@ -619,7 +635,7 @@ void IniFile::WriteEntries(std::span<const Entry> entries) {
     // known: a file that exists but cannot be read is not replaced.
     std::string contents;
     if (ReadWholeFile(*target, contents) == ReadResult::Failed) throw failure;
-    for (const Entry& entry : entries) contents = SetIniValue(contents, entry.section, entry.key, entry.value);
+    for (const Entry& entry : entries) ApplyIniValue(contents, entry.section, entry.key, entry.value);
     if (!ReplaceFile(*target, contents, sync_)) throw failure;
 }
 

@@ -15,17 +15,18 @@
 // first section of a name counts, and in it the first entry of a key. Lines
 // end in LF or CR LF; a leading UTF-8 byte order mark is skipped and kept.
 //
-// How a value is stored (the value V as the program holds it)
+// How a value is stored (the value V as the program holds it; examples show
+// the bytes after "=")
 //   1. V with no CR, LF or NUL, no blank at either end, and not both beginning
-//      and ending with '"' is stored as it is: "12.5", "", "a=b", "[x]".
+//      and ending with '"' is stored as it is:  12.5   a=b   [x]  (or nothing)
 //   2. V with a blank at either end, or beginning and ending with '"', is
-//      stored inside one pair of double quotes: " 12" -> "\" 12\"". Reading
-//      removes one pair of quotes that surround the stored text, so a file
-//      edited by hand with ValueIn="5" reads 5.
-//   3. V holding CR, LF or NUL, or whose form 1 or 2 would begin with a
-//      backslash and a quote, is stored escaped: a backslash and a quote,
-//      then V with "\" -> "\\", LF -> "\n", CR -> "\r", NUL -> "\0", then a
-//      closing quote:  "a<LF>b" -> \"a\nb"
+//      stored inside one pair of double quotes:  " 12"   ""q""
+//      Reading removes one pair of quotes that surround the stored text, so a
+//      file edited by hand with ValueIn="5" reads 5.
+//   3. V holding CR, LF or NUL, or whose form 1 would begin with a backslash
+//      and a quote, is stored escaped: a backslash and a quote, then V with
+//      "\" -> "\\", LF -> "\n", CR -> "\r", NUL -> "\0", then a closing
+//      quote. V = a<LF>b is stored as  \"a\nb"
 //      The stored text then holds no line break, and no ordinary value is
 //      stored in this form, so each form reads back exactly the value that was
 //      written. A stored text that merely looks escaped but holds an unknown
@@ -34,10 +35,12 @@
 // byte counts as one character); a character is never split.
 //
 // Each operation is one access to the file; the object keeps only the path.
-// A write reads the whole file, changes one line (or adds the key at the end
-// of its section, or the section with the key at the end of the file), writes
-// the result to a new file in the same folder and renames it over the old one,
-// so the file on disk is always either the old or the new one in full.
+// A write reads the whole file, changes one line (or adds the key after the
+// last entry of its section, or the section with the key at the end of the
+// file), writes the result to a new file in the same folder and renames it
+// over the old one, so the file on disk is always either the old or the new
+// one in full. WriteEntries puts several keys into one such replacement. A
+// symbolic link at the path is followed, so the link survives.
 
 #include <cstdint>
 #include <filesystem>
@@ -128,6 +131,9 @@ std::optional<std::string> FindIniValue(std::string_view contents,
 // std::invalid_argument for names that ValidIniName refuses.
 std::string SetIniValue(std::string_view contents, std::string_view section,
                         std::string_view key, std::string_view value);
+// The same, changing `contents` in place.
+void ApplyIniValue(std::string& contents, std::string_view section,
+                   std::string_view key, std::string_view value);
 
 std::string EncodeIniValue(std::string_view value);
 std::string DecodeIniValue(std::string_view stored);

@@ -406,16 +406,6 @@ bool Tfrm_Converter::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-int Tfrm_Converter::PageOf(const QWidget* widget) const {
-    for (int n = 0; n < PageCount; ++n) {
-        const Page& page = Pages[static_cast<std::size_t>(n)];
-        if (widget == page.txt_In || widget == page.txt_Out || widget == page.lst_In ||
-            widget == page.lst_Out || widget == page.pan || widget == page.lab)
-            return n;
-    }
-    return -1;
-}
-
 QLineEdit* Tfrm_Converter::EditOf(QObject* object) const {
     for (const Page& page : Pages) {
         if (object == page.txt_In) return page.txt_In;

@@ -168,7 +168,6 @@ private:
     void RunChangeHandler(int n);
     bool FilterEditEvent(QLineEdit* edit, QEvent* event);
     void SyncFocusTracking();
-    int PageOf(const QWidget* widget) const;
     QLineEdit* EditOf(QObject* object) const;
     void ApplyPendingFrame();
 

@@ -1,5 +1,6 @@
 #include "page_widgets.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QShowEvent>
@@ -101,6 +102,23 @@ void UnitList::mouseReleaseEvent(QMouseEvent* event) {
                        indexAt(event->position().toPoint()).row() == SelectedIndex();
     pressedOnSelected_ = false;
     if (again) emit UserSelected();
+}
+
+void UnitList::keyPressEvent(QKeyEvent* event) {
+    QListWidget::keyPressEvent(event);
+    // A list without a selection gets its focus frame on the first row when
+    // it is entered; Home, an arrow key or Space there must select that row,
+    // as in any list box, even though the focus frame did not move.
+    if (SelectedIndex() >= 0 || !currentIndex().isValid() || event->modifiers() & Qt::ControlModifier)
+        return;
+    switch (event->key()) {
+    case Qt::Key_Home: case Qt::Key_End: case Qt::Key_Up: case Qt::Key_Down:
+    case Qt::Key_PageUp: case Qt::Key_PageDown: case Qt::Key_Space:
+        selectionModel()->select(currentIndex(), QItemSelectionModel::ClearAndSelect);
+        break;
+    default:
+        break;
+    }
 }
 
 void UnitList::OnSelectionChanged() {

@@ -8,9 +8,7 @@
 #include <QMimeData>
 #include <QPushButton>
 
-#if UNITORA_HAVE_HELP
 #include "help/help.h"
-#endif
 
 namespace unitora::ui {
 namespace {
@@ -85,14 +83,7 @@ void QtUiServices::SetClipboardText(const QString& text) {
 }
 
 void QtUiServices::Help(QWidget* parent, HelpCommand command) {
-#if UNITORA_HAVE_HELP
     OpenHelp(parent, command);
-#else
-    // HELP LAYER NOT BUILT: the help window lives in src/ui/help
-    // (unitora_help); this build has no help engine to hand the command to.
-    (void)parent;
-    (void)command;
-#endif
 }
 
 } // namespace unitora::ui

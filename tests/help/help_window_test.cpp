@@ -67,6 +67,7 @@ private slots:
     void missingHelpFileShowsAMessage();
     void unreadableCollectionShowsAMessage_data();
     void unreadableCollectionShowsAMessage();
+    void unnamedHelpFileShowsAMessage();
 
 private:
     QString builtCollection_;
@@ -316,6 +317,15 @@ void HelpWindowTest::unreadableCollectionShowsAMessage()
     const QString text = PageText();
     QVERIFY2(text.contains(QStringLiteral("UNITORA.HLP cannot be read")), qPrintable(text));
     QVERIFY(text.contains(target));
+    QVERIFY(!Part<QTabWidget>("helpTabs")->isEnabled());
+}
+
+void HelpWindowTest::unnamedHelpFileShowsAMessage()
+{
+    unitora::ui::SetHelpFile(QString());
+    unitora::ui::OpenHelp(nullptr, HelpCommand::PartialKey);
+    const QString text = PageText();
+    QVERIFY2(text.contains(QStringLiteral("without the name of its help file")), qPrintable(text));
     QVERIFY(!Part<QTabWidget>("helpTabs")->isEnabled());
 }
 

@@ -226,7 +226,7 @@ void WindowTest::selectionFromCodeDoesNotConvert() {
     QCOMPARE(window->SelectedIn(0), 0);
     QCOMPARE(window->SelectedOut(0), 1);
     QCOMPARE(page.txt_Out->text(), QString());  // nothing ran
-    // The page converts with those selections at its next change.
+    // A user's click on the unit already selected converts like any click.
     ClickRow(page.lst_Out, 1);
     QCOMPARE(page.txt_Out->text(), QStringLiteral("5000"));
     // An index that is no row leaves the list without a selection, silently.

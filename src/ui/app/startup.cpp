@@ -1,6 +1,7 @@
 #include "startup.h"
 
 #include <QDir>
+#include <QLineEdit>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSessionManager>
@@ -19,6 +20,7 @@
 #include "help.h"
 #include "quit_signals.h"
 #include "settings.h"
+#include "tab_set.h"
 #include "ui_services.h"
 #include "unit_tables.h"
 
@@ -84,14 +86,18 @@ public:
 
     int Run()
     {
-        QuitSignals signals;
-        QObject::connect(&signals, &QuitSignals::quitRequested, qApp, [] { QCoreApplication::quit(); });
+        QuitSignals quitSignals;
+        QObject::connect(&quitSignals, &QuitSignals::quitRequested, qApp, [] { QCoreApplication::quit(); });
         QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp,
                          [this](QSessionManager&) { Save(); });
         // The main window's close ends the program even while the help
         // window is still open.
         closeWatcher_.reset(new CloseWatcher(&frm_Converter));
 
+        // The window opens ready to type into the value box of its page.
+        const int page = frm_Converter.Notebook1->PageIndex();
+        if (page >= 0 && page < CategoryCount)
+            frm_Converter.Pages[static_cast<std::size_t>(page)].txt_In->setFocus();
         frm_Converter.show();
         QApplication::exec();
         FormDestroy();

@@ -33,6 +33,14 @@ QPointer<HelpWindowImpl> g_window;
 
 QString HtmlEscaped(const QString& text) { return text.toHtmlEscaped(); }
 
+// "UNITORA.HLP" names the collection unitora.qhc; a name with a folder is
+// looked for in that folder alone.
+QStringList FoldersFor(const QString& helpFile)
+{
+    return helpFile.contains(QLatin1Char('/')) ? QStringList{QFileInfo(helpFile).absolutePath()}
+                                               : HelpSearchPath();
+}
+
 bool IsInside(const QString& path, const QString& folder)
 {
     const QString p = QFileInfo(path).canonicalFilePath();
@@ -80,14 +88,9 @@ QString HelpCollectionFile()
 {
     if (g_helpFile.trimmed().isEmpty())
         return {};
-    // "UNITORA.HLP" names the collection unitora.qhc; a name with a folder
-    // is looked for in that folder alone.
-    const QFileInfo named(g_helpFile);
-    const QString file = named.completeBaseName().toLower() + QStringLiteral(".qhc");
-    const QStringList folders = g_helpFile.contains(QLatin1Char('/'))
-                                    ? QStringList{named.absolutePath()}
-                                    : HelpSearchPath();
-    for (const QString& folder : folders) {
+    const QString file =
+        QFileInfo(g_helpFile).completeBaseName().toLower() + QStringLiteral(".qhc");
+    for (const QString& folder : FoldersFor(g_helpFile)) {
         const QFileInfo candidate(QDir(folder), file);
         if (candidate.isFile())
             return candidate.absoluteFilePath();
@@ -112,10 +115,7 @@ void OpenHelp(QWidget* parent, HelpCommand command)
     }
     HelpWindowImpl* window = g_window;
     const QString collection = HelpCollectionFile();
-    window->Load(collection, g_helpFile,
-                 g_helpFile.contains(QLatin1Char('/'))
-                     ? QStringList{QFileInfo(g_helpFile).absolutePath()}
-                     : HelpSearchPath());
+    window->Load(collection, g_helpFile, FoldersFor(g_helpFile));
 
     if (window->isMinimized())
         window->showNormal();
@@ -243,23 +243,28 @@ void HelpWindowImpl::Load(const QString& collectionFile, const QString& helpFile
     Unload();
     problem_.clear();
 
-    const QString shownName = helpFile.isEmpty() ? QStringLiteral("(none)") : helpFile;
+    const QString closing = QStringLiteral(
+        "<p>Installing Unitora again puts the help back in place. The converter "
+        "itself is not affected and goes on working.</p>");
+    if (helpFile.trimmed().isEmpty()) {
+        ShowProblem(QStringLiteral("Help is not available"),
+                    QStringLiteral("<p>Unitora was started without the name of its help "
+                                   "file, so there is no help to show.</p>") +
+                        closing);
+        return;
+    }
     if (collectionFile.isEmpty()) {
         QString folders;
         for (const QString& folder : searched)
             folders += QStringLiteral("<li><tt>%1</tt></li>").arg(HtmlEscaped(folder));
         const QString expected =
-            helpFile.trimmed().isEmpty()
-                ? QString()
-                : QFileInfo(helpFile).completeBaseName().toLower() + QStringLiteral(".qhc");
+            QFileInfo(helpFile).completeBaseName().toLower() + QStringLiteral(".qhc");
         ShowProblem(QStringLiteral("Help is not available"),
                     QStringLiteral("<p>The help file <b>%1</b> cannot be found.</p>"
                                    "<p>Unitora looked for its help collection <tt>%2</tt> "
-                                   "in these folders:</p><ul>%3</ul>"
-                                   "<p>Installing Unitora again puts the help back in place. "
-                                   "The converter itself is not affected and goes on "
-                                   "working.</p>")
-                        .arg(HtmlEscaped(shownName), HtmlEscaped(expected), folders));
+                                   "in these folders:</p><ul>%3</ul>")
+                            .arg(HtmlEscaped(helpFile), HtmlEscaped(expected), folders) +
+                        closing);
         return;
     }
 
@@ -269,7 +274,8 @@ void HelpWindowImpl::Load(const QString& collectionFile, const QString& helpFile
     engine->setUsesFilterEngine(true);
     QString failure;
     if (!engine->setupData()) {
-        failure = engine->error();
+        failure = engine->error().isEmpty() ? QStringLiteral("it cannot be opened")
+                                            : engine->error();
     } else if (engine->fileData(HelpHomePage()).isEmpty()) {
         failure = QStringLiteral("it holds no readable help pages");
     }
@@ -277,13 +283,10 @@ void HelpWindowImpl::Load(const QString& collectionFile, const QString& helpFile
         delete engine;
         ShowProblem(QStringLiteral("Help is not available"),
                     QStringLiteral("<p>The help file <b>%1</b> cannot be read.</p>"
-                                   "<p>Its help collection <tt>%2</tt> was found, but %3.</p>"
-                                   "<p>Installing Unitora again puts the help back in place. "
-                                   "The converter itself is not affected and goes on "
-                                   "working.</p>")
-                        .arg(HtmlEscaped(shownName), HtmlEscaped(collectionFile),
-                             HtmlEscaped(failure.isEmpty() ? QStringLiteral("it cannot be opened")
-                                                           : failure)));
+                                   "<p>Its help collection <tt>%2</tt> was found, but %3.</p>")
+                            .arg(HtmlEscaped(helpFile), HtmlEscaped(collectionFile),
+                                 HtmlEscaped(failure)) +
+                        closing);
         return;
     }
 
