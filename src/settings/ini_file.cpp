@@ -306,9 +306,9 @@ ReadResult ReadWholeFile(const fs::path& path, std::string& out) {
     if (fd.Get() < 0) return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
     struct stat info {};
     if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return ReadResult::Failed;
-    // One extra byte lets a file at its stated size end in one more read call
-    // without growing the buffer.
-    std::size_t capacity = static_cast<std::size_t>(info.st_size) + 1;
+    // Room beyond the stated size lets the last read call see the end of the
+    // file, and the change of a key happen, without growing the buffer.
+    std::size_t capacity = static_cast<std::size_t>(info.st_size) + 4096;
     out.resize(capacity);
     std::size_t used = 0;
     for (;;) {

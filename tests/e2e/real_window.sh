@@ -90,4 +90,14 @@ result=$(clipboard)
 # Without a window manager there is no close box: leave through the menu.
 keys alt+a x
 wait_exit
+
+# --- third run: SIGTERM is a way out like any other ---------------------------
+touch -d '2000-01-01' "$ini"
+start
+kill -TERM "$app_pid"
+wait_exit
+[[ $(stat -c %Y "$ini") -gt 946684800 ]] || fail "SIGTERM: the settings were not written"
+keys_written=$(grep -c '=' "$ini")
+[[ $keys_written -eq 45 ]] || fail "SIGTERM: $keys_written keys written, expected 45"
+grep -qx 'ValueIn=5' "$ini" || fail "SIGTERM: the value was not kept"
 echo "PASS"

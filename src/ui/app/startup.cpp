@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "about.h"
@@ -29,8 +30,6 @@ namespace {
 
 const QString kTitle = QStringLiteral("Unitora");
 const QString kHelpFile = QStringLiteral("UNITORA.HLP");
-
-std::filesystem::path SettingsPath() { return SettingsFilePath().toStdString(); }
 
 // Every value the settings file would hold, to tell whether a save made
 // while the session was ending is still current at exit.
@@ -66,81 +65,21 @@ void KeepOnScreen(Tfrm_Converter& window)
     window.SetFrameTop(area.top() + std::max(0, (area.height() - frame.height()) / 2));
 }
 
-class Program {
+// Quits the loop when the main window has been closed (by its close box,
+// Alt+F4, Action > Exit or the window manager), even while the help window
+// is still open.
+class CloseWatcher : public QObject {
 public:
-    Program()
+    explicit CloseWatcher(QWidget* window) : window_(window) { window->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
-        // The main window's creation: caption, tables, lists, then the stored
-        // state. An error shows the error box once; start-up goes on.
-        Guarded([this] {
-            frm_Converter.FormCreate();
-            const std::optional<std::string> error =
-                LoadSettings(frm_Converter, SettingsPath(), kTitle.toStdString());
-            if (error)
-                Services().ShowError(&frm_Converter, QString::fromStdString(*error) + QLatin1Char('.'));
-        });
-        Guarded([this] { KeepOnScreen(frm_Converter); });
-        frm_About = new Tfrm_About(&frm_Converter);
-        frm_Converter.SetAboutHandler([this] { frm_About->ShowModal(TotalUnitCount()); });
-    }
-
-    int Run()
-    {
-        QuitSignals quitSignals;
-        QObject::connect(&quitSignals, &QuitSignals::quitRequested, qApp, [] { QCoreApplication::quit(); });
-        QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp,
-                         [this](QSessionManager&) { Save(); });
-        // The main window's close ends the program even while the help
-        // window is still open.
-        closeWatcher_.reset(new CloseWatcher(&frm_Converter));
-
-        // The window opens ready to type into the value box of its page.
-        const int page = frm_Converter.Notebook1->PageIndex();
-        if (page >= 0 && page < CategoryCount)
-            frm_Converter.Pages[static_cast<std::size_t>(page)].txt_In->setFocus();
-        frm_Converter.show();
-        QApplication::exec();
-        FormDestroy();
-        return 0;
+        if (watched == window_ && event->type() == QEvent::Close)
+            QMetaObject::invokeMethod(qApp, [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
+        return false;
     }
 
 private:
-    // Quits the loop when the main window has been closed (by its close box,
-    // Alt+F4, Action > Exit or the window manager).
-    class CloseWatcher : public QObject {
-    public:
-        explicit CloseWatcher(QWidget* window) : window_(window) { window->installEventFilter(this); }
-        bool eventFilter(QObject* watched, QEvent* event) override
-        {
-            if (watched == window_ && event->type() == QEvent::Close)
-                QMetaObject::invokeMethod(qApp, [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
-            return false;
-        }
-
-    private:
-        QWidget* window_;
-    };
-
-    void FormDestroy()
-    {
-        frm_About->hide();
-        frm_Converter.hide();
-        if (!savedSnapshot_ || *savedSnapshot_ != Snapshot(frm_Converter))
-            Save();
-    }
-
-    void Save()
-    {
-        Guarded([this] {
-            savedSnapshot_ = Snapshot(frm_Converter);
-            SaveSettings(frm_Converter, SettingsPath(), kTitle.toStdString());
-        });
-    }
-
-    Tfrm_Converter frm_Converter;
-    Tfrm_About* frm_About = nullptr;   // owned by the main window
-    std::unique_ptr<CloseWatcher> closeWatcher_;
-    std::optional<std::vector<std::string>> savedSnapshot_;
+    QWidget* window_;
 };
 
 } // namespace
@@ -149,6 +88,71 @@ QString SettingsFilePath()
 {
     const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     return QDir(base).filePath(QStringLiteral("unitora/UNITORA.INI"));
+}
+
+UnitoraProgram::UnitoraProgram(QString settingsFile)
+    : settingsFile_(std::move(settingsFile)), frm_Converter(std::make_unique<Tfrm_Converter>())
+{
+    FormCreate();
+    frm_About = new Tfrm_About(frm_Converter.get());
+    frm_Converter->SetAboutHandler([this] { frm_About->ShowModal(TotalUnitCount()); });
+}
+
+UnitoraProgram::~UnitoraProgram() = default;
+
+void UnitoraProgram::FormCreate()
+{
+    // Caption, tables, lists, then the stored state. An error shows the error
+    // box once; start-up goes on with the window as far as it got.
+    Guarded([this] {
+        frm_Converter->FormCreate();
+        const std::optional<std::string> error =
+            LoadSettings(*frm_Converter, settingsFile_.toStdString(), kTitle.toStdString());
+        if (error)
+            Services().ShowError(frm_Converter.get(), QString::fromStdString(*error) + QLatin1Char('.'));
+    });
+    Guarded([this] { KeepOnScreen(*frm_Converter); });
+}
+
+int UnitoraProgram::Run()
+{
+    QuitSignals quitSignals;
+    QObject::connect(&quitSignals, &QuitSignals::quitRequested, qApp, [] { QCoreApplication::quit(); });
+    // The session may end the process once the data is committed: save now.
+    const auto commit = QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp,
+                                         [this](QSessionManager&) { SessionEnding(); });
+    closeWatcher_ = std::make_unique<CloseWatcher>(frm_Converter.get());
+
+    // The window opens ready to type into the value box of its page.
+    const int page = frm_Converter->Notebook1->PageIndex();
+    if (page >= 0 && page < CategoryCount)
+        frm_Converter->Pages[static_cast<std::size_t>(page)].txt_In->setFocus();
+    frm_Converter->show();
+    QApplication::exec();
+    QObject::disconnect(commit);
+    FormDestroy();
+    return 0;
+}
+
+void UnitoraProgram::SessionEnding() { Save(); }
+
+void UnitoraProgram::FormDestroy()
+{
+    frm_About->hide();
+    frm_Converter->hide();
+    // A save made while the session was ending counts unless the window
+    // changed after it (the session's end was cancelled).
+    if (!savedSnapshot_ || *savedSnapshot_ != Snapshot(*frm_Converter))
+        Save();
+}
+
+void UnitoraProgram::Save()
+{
+    Guarded([this] {
+        savedSnapshot_ = Snapshot(*frm_Converter);
+        ++saveCount_;
+        SaveSettings(*frm_Converter, settingsFile_.toStdString(), kTitle.toStdString());
+    });
 }
 
 int RunUnitora(int& argc, char** argv)
@@ -160,7 +164,7 @@ int RunUnitora(int& argc, char** argv)
     QApplication::setWindowIcon(ProgramIcon());
     SetHelpFile(kHelpFile);
 
-    Program program;
+    UnitoraProgram program(SettingsFilePath());
     return program.Run();
 }
 

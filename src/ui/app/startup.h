@@ -4,11 +4,57 @@
 // and the one save of the settings on every way out.
 #include <QString>
 
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QObject;
+class Tfrm_About;
+class Tfrm_Converter;
+
 namespace unitora::ui {
 
 // Where the settings file lives: $XDG_CONFIG_HOME/unitora/UNITORA.INI, by
 // default ~/.config/unitora/UNITORA.INI.
 QString SettingsFilePath();
+
+// The two windows and what happens between start-up and exit. Needs the
+// application object (with its title and help file set) to exist.
+class UnitoraProgram {
+public:
+    // Creates the main window (its creation: caption, tables, lists, then the
+    // settings read from `settingsFile`), then the About box, hidden.
+    explicit UnitoraProgram(QString settingsFile);
+    ~UnitoraProgram();
+    UnitoraProgram(const UnitoraProgram&) = delete;
+    UnitoraProgram& operator=(const UnitoraProgram&) = delete;
+
+    // Shows the main window, runs the event loop until a way out is taken,
+    // then saves the settings. Returns the exit code, 0 on every way out.
+    int Run();
+
+    // The desktop session is ending: the settings are written now, since the
+    // session may end the process before the loop returns.
+    void SessionEnding();
+
+    Tfrm_Converter& MainWindow() { return *frm_Converter; }
+    Tfrm_About& AboutBox() { return *frm_About; }
+    // How many times the settings have been written in this run.
+    int SaveCount() const { return saveCount_; }
+
+private:
+    void FormCreate();
+    void FormDestroy();
+    void Save();
+
+    QString settingsFile_;
+    std::unique_ptr<Tfrm_Converter> frm_Converter;
+    Tfrm_About* frm_About = nullptr;   // owned by the main window
+    std::unique_ptr<QObject> closeWatcher_;
+    std::optional<std::vector<std::string>> savedSnapshot_;
+    int saveCount_ = 0;
+};
 
 // Runs Unitora and returns the process's exit code (always 0).
 int RunUnitora(int& argc, char** argv);

@@ -1,0 +1,129 @@
+// The program from start-up to exit: what exists before the window is shown,
+// every way out writing the settings exactly once, and errors while loading
+// or saving shown once without stopping the program.
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <csignal>
+#include <functional>
+
+#include "about.h"
+#include "startup.h"
+#include "tab_set.h"
+#include "ui_test_support.h"
+
+using unitora::test::FakeServices;
+using unitora::ui::UnitoraProgram;
+
+namespace {
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteAll(const QString& path, const QByteArray& text)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(text);
+}
+
+using Action = std::function<void(UnitoraProgram&)>;
+
+} // namespace
+
+class StartupTest : public QObject {
+    Q_OBJECT
+private slots:
+    void creationPrecedesShowing();
+    void everyWayOutSavesOnce_data();
+    void everyWayOutSavesOnce();
+    void loadErrorIsShownOnceAndLoadingGoesOn();
+    void saveErrorIsShownOnceAndExitStillSucceeds();
+};
+
+void StartupTest::creationPrecedesShowing()
+{
+    FakeServices services;
+    QTemporaryDir dir;
+    UnitoraProgram program(dir.filePath(QStringLiteral("UNITORA.INI")));
+    QCOMPARE(program.MainWindow().windowTitle(), QStringLiteral("Unitora 32"));
+    QVERIFY(!program.MainWindow().isVisible());
+    // The About box already exists, hidden, with its creation's texts.
+    QVERIFY(!program.AboutBox().isVisible());
+    QCOMPARE(program.AboutBox().Label11->text(), QStringLiteral("32-bit"));
+    QCOMPARE(program.MainWindow().Pages[0].lst_In->count(), 24);
+    QVERIFY(services.errors.isEmpty());
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("UNITORA.INI"))));
+}
+
+void StartupTest::everyWayOutSavesOnce_data()
+{
+    QTest::addColumn<Action>("wayOut");
+    QTest::newRow("Action > Exit") << Action([](UnitoraProgram& p) { p.MainWindow().Exit1->trigger(); });
+    QTest::newRow("close box") << Action([](UnitoraProgram& p) { p.MainWindow().close(); });
+    QTest::newRow("session end")
+        << Action([](UnitoraProgram& p) { p.SessionEnding(); QCoreApplication::quit(); });
+    for (int s : {SIGTERM, SIGINT, SIGHUP})
+        QTest::newRow(qPrintable(QStringLiteral("signal %1").arg(s))) << Action([s](UnitoraProgram&) { ::raise(s); });
+}
+
+void StartupTest::everyWayOutSavesOnce()
+{
+    QFETCH(Action, wayOut);
+    // A quit request left over from an earlier row must not end this one.
+    QCoreApplication::sendPostedEvents();
+    FakeServices services;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("UNITORA.INI"));
+    UnitoraProgram program(file);
+    QTimer::singleShot(50, &program.MainWindow(), [&] {
+        program.MainWindow().Pages[2].txt_In->setText(QStringLiteral("7"));
+        wayOut(program);
+    });
+    QCOMPARE(program.Run(), 0);
+    QCOMPARE(program.SaveCount(), 1);
+    const QByteArray text = ReadAll(file);
+    QCOMPARE(text.count('='), 45);
+    QVERIFY2(text.contains("[Volume]\nFormatIn=-1\nFormatOut=-1\nValueIn=7\n"), text.constData());
+    QVERIFY(services.errors.isEmpty());
+}
+
+void StartupTest::loadErrorIsShownOnceAndLoadingGoesOn()
+{
+    FakeServices services;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("UNITORA.INI"));
+    WriteAll(file, "[Unitora]\nTabIndex=13\n[Length]\nFormatIn=0\nFormatOut=1\nValueIn=5\n"
+                   "[Area]\nFormatIn=1\nFormatOut=1\nValueIn=1e4933\n[Light]\nFormatIn=2\nFormatOut=0\nValueIn=1\n");
+    UnitoraProgram program(file);
+    QCOMPARE(services.errors, QStringList{QStringLiteral("Tab index out of bounds.")});
+    auto& w = program.MainWindow();
+    QCOMPARE(w.TabSet1->TabIndex(), 0);
+    QCOMPARE(w.Pages[0].txt_Out->text(), QStringLiteral("5000"));
+    QCOMPARE(w.Pages[1].txt_In->text(), QStringLiteral("1e4933"));
+    QVERIFY(w.Pages[1].txt_Out->text().isEmpty());
+    // 1 flame in foot-candles: loading went on past both errors.
+    QCOMPARE(w.Pages[12].txt_Out->text(), QStringLiteral("4"));
+}
+
+void StartupTest::saveErrorIsShownOnceAndExitStillSucceeds()
+{
+    FakeServices services;
+    QTemporaryDir dir;
+    // The settings folder's place is taken by a file: no write can succeed,
+    // whoever runs the test.
+    WriteAll(dir.filePath(QStringLiteral("unitora")), "not a folder");
+    const QString file = dir.filePath(QStringLiteral("unitora/UNITORA.INI"));
+    UnitoraProgram program(file);
+    QTimer::singleShot(50, &program.MainWindow(), [&] { program.MainWindow().close(); });
+    QCOMPARE(program.Run(), 0);
+    QCOMPARE(services.errors, QStringList{QStringLiteral("Unable to write to UNITORA.INI.")});
+}
+
+UNITORA_UI_TEST_MAIN(StartupTest)
+#include "startup_test.moc"
