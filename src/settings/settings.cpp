@@ -99,7 +99,12 @@ void SaveSettings(const SettingsWindow& window, const std::filesystem::path& fil
 
 void SaveSettings(const SettingsWindow& window, const std::filesystem::path& file,
                   const std::string& mainSection) {
-    SaveSettings(window, file, mainSection, SyncPolicy::Data);
+    // The user waits for this at every exit. Forty-five crash-safe
+    // replacements cost one disk sync each (a third of a second on an
+    // ordinary disk); one replacement holding the same keys in the same order
+    // is just as crash-safe, durable after two syncs, and on failure leaves
+    // the file exactly as it was.
+    SaveSettings(window, file, mainSection, SyncPolicy::Data, SaveMode::OneReplacement);
 }
 
 } // namespace unitora

@@ -19,8 +19,9 @@ std::optional<std::string> LoadSettings(SettingsWindow& window,
                                         const std::filesystem::path& file,
                                         const std::string& mainSection);
 
-// Writes all 45 keys in the documented order. Throws UnableToWrite at the
-// first key that cannot be written; no further key is written.
+// Writes all 45 keys in the documented order, as one crash-safe replacement
+// of the file (SaveMode::OneReplacement, SyncPolicy::Data). Throws
+// UnableToWrite when the file cannot be written; then no key is written.
 void SaveSettings(const SettingsWindow& window,
                   const std::filesystem::path& file,
                   const std::string& mainSection);
@@ -36,8 +37,7 @@ enum class SaveMode {
 
 // SaveSettings with a chosen sync policy and mode. With SyncPolicy::Data
 // every replacement is crash-safe and the folder is synced once at the end,
-// so all keys are on disk when SaveSettings returns. The overload above is
-// SyncPolicy::Data with SaveMode::KeyByKey.
+// so all keys are on disk when SaveSettings returns.
 void SaveSettings(const SettingsWindow& window,
                   const std::filesystem::path& file,
                   const std::string& mainSection,

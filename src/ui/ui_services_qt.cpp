@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 
 #include "help/help.h"
 
@@ -31,6 +32,11 @@ protected:
         // close event with no button pressed yet came from the frame.
         if (watched == box_ && event->type() == QEvent::Close && box_->clickedButton() == nullptr)
             closed_ = true;
+        // The confirmation opens centred on the screen, not on the window.
+        if (watched == box_ && event->type() == QEvent::Show) {
+            if (const QScreen* screen = box_->screen())
+                box_->move(screen->availableGeometry().center() - box_->rect().center());
+        }
         return false;
     }
 
