@@ -8,21 +8,12 @@
 #include <string>
 
 #include "unit_tables.h"
+#include "dot_mark_fixture.h"
 
 namespace unitora {
 namespace {
 
-class ConvertFixture : public ::testing::Test {
-protected:
-    void SetUp() override {
-        saved_ = DecimalMark();
-        SetDecimalMark(".");
-    }
-    void TearDown() override { SetDecimalMark(saved_); }
-
-private:
-    std::string saved_;
-};
+using ConvertFixture = DotMarkFixture;
 
 struct Row {
     int category;

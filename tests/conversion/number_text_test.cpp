@@ -1,4 +1,5 @@
 #include "number_text.h"
+#include "dot_mark_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -224,17 +225,7 @@ TEST(ParseValue, HugeTextsReadInOnePass) {
 // ---------------------------------------------------------------------------
 // FormatResult.
 
-class MarkFixture : public ::testing::Test {
-protected:
-    void SetUp() override {
-        saved_ = DecimalMark();
-        SetDecimalMark(".");
-    }
-    void TearDown() override { SetDecimalMark(saved_); }
-
-private:
-    std::string saved_;
-};
+using MarkFixture = DotMarkFixture;
 
 struct FormatRow {
     long double value;
