@@ -2,6 +2,8 @@
 // every way out writing the settings exactly once, and errors while loading
 // or saving shown once without stopping the program.
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -44,6 +46,7 @@ private slots:
     void everyWayOutSavesOnce();
     void loadErrorIsShownOnceAndLoadingGoesOn();
     void saveErrorIsShownOnceAndExitStillSucceeds();
+    void frameOffEveryScreenComesBackOnScreen();
 };
 
 void StartupTest::creationPrecedesShowing()
@@ -123,6 +126,21 @@ void StartupTest::saveErrorIsShownOnceAndExitStillSucceeds()
     QTimer::singleShot(50, &program.MainWindow(), [&] { program.MainWindow().close(); });
     QCOMPARE(program.Run(), 0);
     QCOMPARE(services.errors, QStringList{QStringLiteral("Unable to write to UNITORA.INI.")});
+}
+
+void StartupTest::frameOffEveryScreenComesBackOnScreen()
+{
+    FakeServices services;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("UNITORA.INI"));
+    WriteAll(file, "[Unitora]\nFormTop=-9000\nFormLeft=40000\nFormWidth=500\nFormHeight=400\n");
+    UnitoraProgram program(file);
+    auto& w = program.MainWindow();
+    const QRect frame(w.FrameLeft(), w.FrameTop(), w.FrameWidth(), w.FrameHeight());
+    QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().intersects(frame));
+    QCOMPARE(w.FrameWidth(), 500);
+    QCOMPARE(w.FrameHeight(), 400);
+    QVERIFY(services.errors.isEmpty());
 }
 
 UNITORA_UI_TEST_MAIN(StartupTest)

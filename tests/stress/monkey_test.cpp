@@ -164,22 +164,34 @@ private:
 class MonkeyTest : public QObject {
     Q_OBJECT
 private slots:
+    void randomActionsKeepTheInvariants_data();
     void randomActionsKeepTheInvariants();
 };
 
+void MonkeyTest::randomActionsKeepTheInvariants_data()
+{
+    QTest::addColumn<std::uint32_t>("seed");
+    // UNITORA_MONKEY_SEED replays one run; otherwise three fixed seeds.
+    if (qEnvironmentVariableIsSet("UNITORA_MONKEY_SEED")) {
+        const auto seed = static_cast<std::uint32_t>(qEnvironmentVariableIntValue("UNITORA_MONKEY_SEED"));
+        QTest::newRow("from the environment") << seed;
+        return;
+    }
+    for (std::uint32_t seed : {20261214u, 7u, 1996u})
+        QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
+}
+
 void MonkeyTest::randomActionsKeepTheInvariants()
 {
+    QFETCH(std::uint32_t, seed);
     FakeServices services;
     auto window = unitora::test::ShownWindow();
     QVERIFY(window);
-    const std::uint32_t seed = qEnvironmentVariableIsSet("UNITORA_MONKEY_SEED")
-                                   ? qEnvironmentVariableIntValue("UNITORA_MONKEY_SEED")
-                                   : 20261214u;
     Monkey monkey(*window, services, seed);
     QElapsedTimer clock;
     clock.start();
     int steps = 0;
-    for (; steps < 5000 && clock.elapsed() < 60000; ++steps) {
+    for (; steps < 5000 && clock.elapsed() < 20000; ++steps) {
         std::array<PageState, kPages> before;
         for (int n = 0; n < kPages; ++n) before[static_cast<std::size_t>(n)] = StateOf(*window, n);
         monkey.Step();
