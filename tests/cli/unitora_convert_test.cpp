@@ -53,6 +53,9 @@ protected:
         for (auto& arg : copies) argv.push_back(arg.data());
         argv.push_back(nullptr);
 
+        // A sanitizer build's options reach the child too.
+        for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
+            if (const char* value = std::getenv(name)) environment.push_back(std::string(name) + "=" + value);
         std::vector<char*> envp;
         for (auto& entry : environment) envp.push_back(entry.data());
         envp.push_back(nullptr);
