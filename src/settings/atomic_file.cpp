@@ -23,7 +23,6 @@ bool FileDescriptor::Close() {
     return ::close(fd) == 0;
 }
 
-
 ReadResult ReadWholeFile(const fs::path& path, std::string& out) {
     out.clear();
     FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
