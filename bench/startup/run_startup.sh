@@ -14,6 +14,16 @@ exec 3>&-
 for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$work/display")" QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$work/config"
 unset WAYLAND_DISPLAY
+mkdir -p -m 700 "$work/run" && export XDG_RUNTIME_DIR="$work/run"
+# A settings file in use: every category with two units and a value, so the
+# start-up reads all 45 keys and converts thirteen times.
+mkdir -p "$XDG_CONFIG_HOME/unitora"
+{
+  printf '[Unitora]\nTabIndex=3\nFormTop=40\nFormLeft=60\nFormWidth=399\nFormHeight=331\nIsMaximized=0\n'
+  for section in Length Area Volume Time Speed Mass Force Energy Power Pressure Temperature Angle Light; do
+    printf '[%s]\nFormatIn=0\nFormatOut=1\nValueIn=12.5\n' "$section"
+  done
+} >"$XDG_CONFIG_HOME/unitora/UNITORA.INI"
 timer="$build/bench/startup/startup_timer"
 # One warm-up each so both start from a warm file cache.
 "$timer" 1 "Floor 32" "$build/bench/startup/bench_startup_floor" >/dev/null

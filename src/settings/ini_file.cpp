@@ -368,7 +368,12 @@ std::string EncodeIniValue(std::string_view value) {
         const bool quote = !value.empty() &&
                            (IsBlank(value.front()) || IsBlank(value.back()) ||
                             (value.size() >= 2 && value.front() == '"' && value.back() == '"'));
-        if (quote) return "\"" + std::string(value) + "\"";
+        if (quote) {
+            std::string quoted;
+            quoted.reserve(value.size() + 2);
+            quoted.append(1, '"').append(value).append(1, '"');
+            return quoted;
+        }
         if (!value.starts_with(EscapeMark)) return std::string(value);
     }
     std::string out(EscapeMark);

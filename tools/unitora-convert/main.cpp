@@ -69,10 +69,15 @@ int UsageError(const std::string& message) {
 // boundary) so that one bad line cannot flood the output.
 std::string Quoted(std::string_view text) {
     constexpr std::size_t Shown = 40;
-    if (text.size() <= Shown) return "'" + std::string(text) + "'";
-    std::size_t cut = Shown;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-    return "'" + std::string(text.substr(0, cut)) + "...'";
+    std::size_t cut = text.size();
+    if (cut > Shown) {
+        cut = Shown;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    }
+    std::string quoted;
+    quoted.reserve(cut + 5);
+    quoted.append(1, '\'').append(text.substr(0, cut)).append(cut < text.size() ? "...'" : "'");
+    return quoted;
 }
 
 bool IsInteger(std::string_view text) {
