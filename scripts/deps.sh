@@ -7,10 +7,10 @@ packages=(
   # build
   cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
   qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-documentation-tools
-  qt6-qpa-plugins libgl-dev libx11-dev
+  qt6-qpa-plugins libqt6sql6-sqlite libgl-dev libx11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   # fonts with Arial's and Times' metrics
-  fonts-liberation
+  fonts-liberation fonts-dejavu-core
   # real-window tests, screenshots and desktop-file checks
   xvfb xdotool xclip x11-utils x11-apps imagemagick
   desktop-file-utils appstream man-db
