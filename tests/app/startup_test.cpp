@@ -47,6 +47,7 @@ private slots:
     void loadErrorIsShownOnceAndLoadingGoesOn();
     void saveErrorIsShownOnceAndExitStillSucceeds();
     void frameOffEveryScreenComesBackOnScreen();
+    void opensReadyToTypeOnTheStoredPage();
 };
 
 void StartupTest::creationPrecedesShowing()
@@ -141,6 +142,24 @@ void StartupTest::frameOffEveryScreenComesBackOnScreen()
     QCOMPARE(w.FrameWidth(), 500);
     QCOMPARE(w.FrameHeight(), 400);
     QVERIFY(services.errors.isEmpty());
+}
+
+void StartupTest::opensReadyToTypeOnTheStoredPage()
+{
+    QCoreApplication::sendPostedEvents();
+    FakeServices services;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("UNITORA.INI"));
+    WriteAll(file, "[Unitora]\nTabIndex=3\n");
+    UnitoraProgram program(file);
+    QWidget* focused = nullptr;
+    QTimer::singleShot(0, &program.MainWindow(), [&] {
+        QVERIFY(QTest::qWaitForWindowActive(&program.MainWindow()));
+        focused = QApplication::focusWidget();
+        program.MainWindow().close();
+    });
+    QCOMPARE(program.Run(), 0);
+    QCOMPARE(focused, program.MainWindow().Pages[3].txt_In);
 }
 
 UNITORA_UI_TEST_MAIN(StartupTest)

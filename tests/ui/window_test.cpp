@@ -42,6 +42,8 @@ private slots:
     void typingConverts();
     void listSelectionByUserConverts_data();
     void listSelectionByUserConverts();
+    void keyboardSelectsFromNoSelection_data();
+    void keyboardSelectsFromNoSelection();
     void selectionFromCodeDoesNotConvert();
     void userCannotDeselect();
     void overflowShowsErrorAndKeepsOutput();
@@ -212,6 +214,36 @@ void WindowTest::listSelectionByUserConverts() {
     // kilometer -> centimeter, or meter -> meter.
     QCOMPARE(page.txt_Out->text(), outputList ? QStringLiteral("200000") : QStringLiteral("2"));
     QCOMPARE(list->SelectedIndex(), outputList ? 2 : 1);
+}
+
+void WindowTest::keyboardSelectsFromNoSelection_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("selected");
+    // Entering a list without a selection puts its focus frame on the first
+    // row; these keys must select a unit even when the frame stays there.
+    QTest::newRow("Home") << int(Qt::Key_Home) << 0;
+    QTest::newRow("Up") << int(Qt::Key_Up) << 0;
+    QTest::newRow("Space") << int(Qt::Key_Space) << 0;
+    QTest::newRow("Down") << int(Qt::Key_Down) << 1;
+    QTest::newRow("End") << int(Qt::Key_End) << 23;
+}
+
+void WindowTest::keyboardSelectsFromNoSelection() {
+    QFETCH(int, key);
+    QFETCH(int, selected);
+    FakeServices services;
+    auto window = ShownWindow();
+    QVERIFY(window);
+    auto& page = window->Pages[0];
+    window->SetSelectedOut(0, 1);  // meter
+    window->SetInputText(0, "3");
+    QVERIFY(page.txt_Out->text().isEmpty());
+    page.lst_In->setFocus();
+    QTRY_VERIFY(page.lst_In->hasFocus());
+    QTest::keyClick(page.lst_In, static_cast<Qt::Key>(key));
+    QCOMPARE(page.lst_In->SelectedIndex(), selected);
+    const std::string expected = unitora::ConvertText(0, "3", selected, 1);
+    QCOMPARE(page.txt_Out->text(), QString::fromStdString(expected));
 }
 
 void WindowTest::selectionFromCodeDoesNotConvert() {
