@@ -45,12 +45,19 @@ private:
     bool closed_ = false;
 };
 
+// The window under a closed box takes the keyboard again. Window managers do
+// this themselves; without one the focus would fall to nobody.
+void GiveFocusBack(QWidget* parent) {
+    if (parent && parent->window()->isVisible()) parent->window()->activateWindow();
+}
+
 } // namespace
 
 void QtUiServices::ShowError(QWidget* parent, const QString& message) {
     QMessageBox box(QMessageBox::Critical, ApplicationTitle(), message, QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
     box.exec();
+    GiveFocusBack(parent);
 }
 
 Answer QtUiServices::AskResetConfirmation(QWidget* parent) {
@@ -63,6 +70,7 @@ Answer QtUiServices::AskResetConfirmation(QWidget* parent) {
     box.setEscapeButton(no);
     CloseBoxWatch watch(&box);
     box.exec();
+    GiveFocusBack(parent);
     if (watch.closedByCloseBox()) return Answer::Closed;
     if (box.clickedButton() == yes) return Answer::Yes;
     if (box.clickedButton() == no) return Answer::No;
