@@ -16,6 +16,8 @@ packages=(
   desktop-file-utils appstream man-db
   # the classic command-line converter the batch benchmark compares with
   units
+  # character maps for the locale tests (a comma as decimal mark)
+  locales
 )
 
 missing=()
