@@ -44,6 +44,18 @@ keys() { xdotool key --delay 60 "$@"; sleep 0.3; }
 
 clipboard() { xclip -o -selection clipboard 2>/dev/null || true; }
 
+# The clipboard's text once it equals $1, or what it holds after 10 s: the
+# keystrokes before it may still be on their way through a loaded machine.
+clipboard_when() {
+  local text=""
+  for _ in $(seq 100); do
+    text=$(clipboard)
+    [[ $text == "$1" ]] && break
+    sleep 0.1
+  done
+  printf '%s' "$text"
+}
+
 wait_exit() {
   local status=0
   for _ in $(seq 100); do
@@ -65,7 +77,7 @@ keys Tab Home
 keys Tab Tab Home Down
 # Back to the output box and copy the result through the Edit menu's shortcut.
 keys shift+Tab ctrl+c
-result=$(clipboard)
+result=$(clipboard_when 5000)
 [[ $result == "5000" ]] || fail "clipboard holds '$result', expected 5000"
 
 # Leave through Action > Exit with the keyboard.
@@ -85,7 +97,7 @@ grep -qx 'ValueIn=5' <<<"$section" || fail "Length ValueIn not 5"
 printf 'stale' | xclip -selection clipboard
 start
 keys Tab Tab ctrl+c
-result=$(clipboard)
+result=$(clipboard_when 5000)
 [[ $result == "5000" ]] || fail "after restart the result is '$result', expected 5000"
 # Without a window manager there is no close box: leave through the menu.
 keys alt+a x
