@@ -506,7 +506,7 @@ void IniFile::WriteEntries(std::span<const Entry> entries) {
         if (!ValidIniName(entry.section, IniName::Section)) throw std::invalid_argument("invalid INI section name");
         if (!ValidIniName(entry.key, IniName::Key)) throw std::invalid_argument("invalid INI key name");
     }
-    const UnableToWrite failure(path_.filename().empty() ? path_.string() : path_.filename().string());
+    const UnableToWrite failure = WriteFailure();
 
     const std::optional<fs::path> target = WriteTarget(path_);
     if (!target) throw failure;
@@ -522,6 +522,11 @@ void IniFile::WriteEntries(std::span<const Entry> entries) {
     if (!ReplaceFile(*target, contents, sync_)) throw failure;
 }
 
+UnableToWrite IniFile::WriteFailure() const {
+    // The message names the file as it was given, without its folder.
+    return UnableToWrite(path_.filename().empty() ? path_.string() : path_.filename().string());
+}
+
 void IniFile::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {
     WriteString(section, key, std::to_string(value));
 }
@@ -533,7 +538,7 @@ void IniFile::WriteBool(std::string_view section, std::string_view key, bool val
 void IniFile::SyncFolder() const {
     const std::optional<fs::path> target = WriteTarget(path_);
     if (!target || !SyncDirectory(FolderOf(*target))) {
-        throw UnableToWrite(path_.filename().empty() ? path_.string() : path_.filename().string());
+        throw WriteFailure();
     }
 }
 

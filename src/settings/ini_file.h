@@ -101,6 +101,7 @@ public:
     // failure leaves every key as it was.
     struct Entry {
         std::string section, key, value;
+        bool operator==(const Entry&) const = default;
     };
     void WriteEntries(std::span<const Entry> entries);
 
@@ -109,6 +110,8 @@ public:
     void SyncFolder() const;
 
 private:
+    UnableToWrite WriteFailure() const;
+
     std::filesystem::path path_;
     SyncPolicy sync_;
 };

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ini_file.h"
 #include "settings_window.h"
@@ -25,6 +26,10 @@ std::optional<std::string> LoadSettings(SettingsWindow& window,
 void SaveSettings(const SettingsWindow& window,
                   const std::filesystem::path& file,
                   const std::string& mainSection);
+
+// The 45 keys SaveSettings writes, with the window's values, in writing order.
+std::vector<IniFile::Entry> SettingsEntries(const SettingsWindow& window,
+                                            const std::string& mainSection);
 
 // How SaveSettings puts the 45 keys into the file.
 enum class SaveMode {

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -392,18 +393,22 @@ bool Tfrm_Converter::eventFilter(QObject* watched, QEvent* event) {
             return false;
         }
     }
-    if (QLineEdit* edit = EditOf(watched)) return FilterEditEvent(edit, event);
-    if (event->type() == QEvent::ShortcutOverride && qobject_cast<UnitList*>(watched) != nullptr) {
-        // The window's clipboard shortcuts win over the list's own Copy.
-        const auto* key = static_cast<QKeyEvent*>(event);
-        for (QShortcut* shortcut : clipboardShortcuts_) {
-            if (QKeySequence(key->keyCombination()) == shortcut->key()) {
-                event->ignore();
-                return true;
-            }
-        }
+    if (event->type() == QEvent::ShortcutOverride && IsClipboardShortcut(static_cast<QKeyEvent*>(event))) {
+        // The line edits and the lists claim Ctrl+X, Ctrl+C and Ctrl+V for
+        // themselves; refusing the override lets the window's shortcuts have
+        // them.
+        event->ignore();
+        return true;
     }
+    if (QLineEdit* edit = EditOf(watched)) return FilterEditEvent(edit, event);
     return QMainWindow::eventFilter(watched, event);
+}
+
+bool Tfrm_Converter::IsClipboardShortcut(const QKeyEvent* key) const {
+    const QKeySequence pressed(key->keyCombination());
+    for (const QShortcut* shortcut : clipboardShortcuts_)
+        if (pressed == shortcut->key()) return true;
+    return false;
 }
 
 QLineEdit* Tfrm_Converter::EditOf(QObject* object) const {

@@ -16,6 +16,7 @@
 #include "settings_window.h"
 
 class QAction;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -167,6 +168,7 @@ private:
     void ConvertValue(int n);
     void RunChangeHandler(int n);
     bool FilterEditEvent(QLineEdit* edit, QEvent* event);
+    bool IsClipboardShortcut(const QKeyEvent* key) const;
     void SyncFocusTracking();
     QLineEdit* EditOf(QObject* object) const;
     void ApplyPendingFrame();

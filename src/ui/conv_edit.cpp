@@ -7,7 +7,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
-#include <QShortcut>
 
 #include "conv.h"
 #include "error_guard.h"
@@ -82,18 +81,6 @@ bool Tfrm_Converter::FilterEditEvent(QLineEdit* edit, QEvent* event) {
         if (IsFocusChangeOfTheWindow(static_cast<QFocusEvent*>(event)->reason()))
             Guarded([&] { Txt_Exit(edit); });
         return false;
-    case QEvent::ShortcutOverride: {
-        // QLineEdit claims Ctrl+X, Ctrl+C and Ctrl+V for itself; refusing the
-        // override lets the window's shortcuts have them.
-        const auto* key = static_cast<QKeyEvent*>(event);
-        for (QShortcut* shortcut : clipboardShortcuts_) {
-            if (QKeySequence(key->keyCombination()) == shortcut->key()) {
-                event->ignore();
-                return true;
-            }
-        }
-        return false;
-    }
     case QEvent::KeyPress: {
         if (edit->isReadOnly()) return false;
         const auto* key = static_cast<QKeyEvent*>(event);

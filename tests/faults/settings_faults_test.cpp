@@ -19,6 +19,7 @@
 
 #include "ini_file.h"
 #include "settings.h"
+#include "temp_folder.h"
 
 namespace fs = std::filesystem;
 using unitora::IniFile;
@@ -93,26 +94,17 @@ std::string Expected(int g, std::size_t key)
     }
 }
 
-class SettingsFaults : public ::testing::Test {
+class SettingsFaults : public unitora::testing::TempFolderTest {
 protected:
     void SetUp() override
     {
-        dir_ = fs::temp_directory_path() / ("unitora-faults-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        file_ = dir_ / "UNITORA.INI";
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    std::string Contents() const
-    {
-        std::ifstream in(file_, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
+        TempFolderTest::SetUp();
+        file_ = Dir() / "UNITORA.INI";
     }
 
-    fs::path dir_, file_;
+    std::string Contents() const { return ReadBytes(file_); }
+
+    fs::path file_;
 };
 
 TEST_F(SettingsFaults, KilledWriterLeavesEveryKeyOldOrNew)
@@ -163,7 +155,7 @@ TEST_F(SettingsFaults, KilledWriterLeavesEveryKeyOldOrNew)
         EXPECT_TRUE(matched) << "round " << round << ": a key holds neither its old nor its new value";
         // A temporary file may be left by the kill; it is never the settings
         // file itself, and the next round's writes must not trip over it.
-        for (const auto& entry : fs::directory_iterator(dir_))
+        for (const auto& entry : fs::directory_iterator(Dir()))
             if (entry.path() != file_)
                 fs::remove(entry.path());
     }
@@ -197,7 +189,7 @@ TEST_F(SettingsFaults, FullDiskGivesTheErrorOnceAndKeepsTheOldFile)
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the save did not fail exactly once with the write error";
     EXPECT_EQ(Contents(), before);
-    for (const auto& entry : fs::directory_iterator(dir_))
+    for (const auto& entry : fs::directory_iterator(Dir()))
         EXPECT_EQ(entry.path(), file_) << "a temporary file was left behind";
 }
 
@@ -217,7 +209,7 @@ TEST_F(SettingsFaults, FullAndReadOnlyFileSystemsKeepTheOldFile)
             ::_exit(0);
         };
         if (::unshare(CLONE_NEWNS) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            ::mount("tmpfs", dir_.c_str(), "tmpfs", 0, "size=64k") != 0)
+            ::mount("tmpfs", Dir().c_str(), "tmpfs", 0, "size=64k") != 0)
             report('s');
         const auto save = [&](int g) {
             try {
@@ -227,26 +219,20 @@ TEST_F(SettingsFaults, FullAndReadOnlyFileSystemsKeepTheOldFile)
                 return std::string(e.what());
             }
         };
-        auto contents = [&] {
-            std::ifstream in(file_, std::ios::binary);
-            std::ostringstream s;
-            s << in.rdbuf();
-            return s.str();
-        };
         if (!save(1).empty()) report('1');
-        const std::string before = contents();
+        const std::string before = Contents();
         // Fill the file system to within a few hundred bytes.
         {
-            std::ofstream filler(dir_ / "filler", std::ios::binary);
+            std::ofstream filler(Dir() / "filler", std::ios::binary);
             const std::string block(256, 'f');
             while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {}
         }
-        if (save(2) != "Unable to write to UNITORA.INI" || contents() != before) report('2');
-        fs::remove(dir_ / "filler");
-        for (const auto& entry : fs::directory_iterator(dir_))
+        if (save(2) != "Unable to write to UNITORA.INI" || Contents() != before) report('2');
+        fs::remove(Dir() / "filler");
+        for (const auto& entry : fs::directory_iterator(Dir()))
             if (entry.path() != file_) report('3');
-        if (::mount(nullptr, dir_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) report('s');
-        if (save(3) != "Unable to write to UNITORA.INI" || contents() != before) report('4');
+        if (::mount(nullptr, Dir().c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) report('s');
+        if (save(3) != "Unable to write to UNITORA.INI" || Contents() != before) report('4');
         report('0');
     }
     ::close(pipeFds[1]);

@@ -410,14 +410,7 @@ TEST_F(IniFileTest, SettingsPathThatIsAFolderIsNotReplaced) {
 TEST_F(IniFileTest, ReadOnlyFolderLeavesTheOldFileByteIdentical) {
     const std::string old = "[Unitora]\nTabIndex=3\n";
     WriteBytes(File(), old);
-    ASSERT_EQ(::chmod(Dir().c_str(), 0555), 0);
-    const fs::path probe = Dir() / "probe";
-    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-    if (fd >= 0) {   // root ignores folder permissions
-        ::close(fd);
-        ::unlink(probe.c_str());
-        GTEST_SKIP() << "folder permissions do not bind this user";
-    }
+    if (!MakeFolderReadOnly()) GTEST_SKIP() << "folder permissions do not bind this user";
     EXPECT_THROW(IniFile(File()).WriteInteger("Unitora", "TabIndex", 4), UnableToWrite);
     EXPECT_EQ(ReadBytes(File()), old);
     EXPECT_EQ(Names(Dir()), std::set<std::string>{"UNITORA.INI"});

@@ -430,14 +430,7 @@ TEST_F(SettingsTest, NoKeyIsWrittenAfterTheFirstFailure) {
 
 TEST_F(SettingsTest, ReadOnlyFolderFailsTheSaveAndKeepsTheFile) {
     WriteBytes(File(), AreaPageFile);
-    ASSERT_EQ(::chmod(Dir().c_str(), 0555), 0);
-    const fs::path probe = Dir() / "probe";
-    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-    if (fd >= 0) {   // root ignores folder permissions
-        ::close(fd);
-        ::unlink(probe.c_str());
-        GTEST_SKIP() << "folder permissions do not bind this user";
-    }
+    if (!MakeFolderReadOnly()) GTEST_SKIP() << "folder permissions do not bind this user";
     WindowState changed;
     EXPECT_THROW(Save(changed), UnableToWrite);
     EXPECT_EQ(ReadBytes(File()), AreaPageFile);

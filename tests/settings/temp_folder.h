@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -43,6 +46,18 @@ protected:
             names.insert(entry.path().filename().string());
         }
         return names;
+    }
+
+    // Takes the write permission away from the folder; false when that does
+    // not bind this user (root ignores folder permissions).
+    bool MakeFolderReadOnly() const {
+        EXPECT_EQ(::chmod(dir_.c_str(), 0555), 0);
+        const std::filesystem::path probe = dir_ / "probe";
+        const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        if (fd < 0) return true;
+        ::close(fd);
+        ::unlink(probe.c_str());
+        return false;
     }
 
 private:

@@ -31,26 +31,12 @@ namespace {
 const QString kTitle = QStringLiteral("Unitora");
 const QString kHelpFile = QStringLiteral("UNITORA.HLP");
 
-// Every value the settings file would hold, to tell whether a save made
-// while the session was ending is still current at exit.
-std::vector<std::string> Snapshot(const SettingsWindow& w)
-{
-    std::vector<std::string> values{std::to_string(w.TabIndex()), std::to_string(w.FrameTop()),
-                                    std::to_string(w.FrameLeft()), std::to_string(w.FrameWidth()),
-                                    std::to_string(w.FrameHeight()), std::to_string(w.IsMaximized())};
-    for (int page = 0; page < CategoryCount; ++page) {
-        values.push_back(std::to_string(w.SelectedIn(page)));
-        values.push_back(std::to_string(w.SelectedOut(page)));
-        values.push_back(w.InputText(page));
-    }
-    return values;
-}
-
 // A stored frame that no screen shows would open a window nobody can reach:
-// it is moved onto the primary screen, keeping its size.
+// it is moved onto the primary screen, keeping its size. (Where the
+// compositor places windows, the frame's setters leave the place alone.)
 void KeepOnScreen(Tfrm_Converter& window)
 {
-    if (window.IsMaximized() || QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+    if (window.IsMaximized())
         return;
     const QRect frame(window.FrameLeft(), window.FrameTop(), window.FrameWidth(), window.FrameHeight());
     const auto screens = QGuiApplication::screens();
@@ -142,14 +128,14 @@ void UnitoraProgram::FormDestroy()
     frm_Converter->hide();
     // A save made while the session was ending counts unless the window
     // changed after it (the session's end was cancelled).
-    if (!savedSnapshot_ || *savedSnapshot_ != Snapshot(*frm_Converter))
+    if (!savedSnapshot_ || *savedSnapshot_ != SettingsEntries(*frm_Converter, kTitle.toStdString()))
         Save();
 }
 
 void UnitoraProgram::Save()
 {
     Guarded([this] {
-        savedSnapshot_ = Snapshot(*frm_Converter);
+        savedSnapshot_ = SettingsEntries(*frm_Converter, kTitle.toStdString());
         ++saveCount_;
         SaveSettings(*frm_Converter, settingsFile_.toStdString(), kTitle.toStdString());
     });

@@ -4,6 +4,8 @@
 // and the one save of the settings on every way out.
 #include <QString>
 
+#include "ini_file.h"
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -52,7 +54,8 @@ private:
     std::unique_ptr<Tfrm_Converter> frm_Converter;
     Tfrm_About* frm_About = nullptr;   // owned by the main window
     std::unique_ptr<QObject> closeWatcher_;
-    std::optional<std::vector<std::string>> savedSnapshot_;
+    // The keys of the last save, to tell whether it is still current.
+    std::optional<std::vector<IniFile::Entry>> savedSnapshot_;
     int saveCount_ = 0;
 };
 

@@ -35,6 +35,11 @@ QString HtmlEscaped(const QString& text) { return text.toHtmlEscaped(); }
 
 // "UNITORA.HLP" names the collection unitora.qhc; a name with a folder is
 // looked for in that folder alone.
+QString CollectionNameFor(const QString& helpFile)
+{
+    return QFileInfo(helpFile).completeBaseName().toLower() + QStringLiteral(".qhc");
+}
+
 QStringList FoldersFor(const QString& helpFile)
 {
     return helpFile.contains(QLatin1Char('/')) ? QStringList{QFileInfo(helpFile).absolutePath()}
@@ -88,8 +93,7 @@ QString HelpCollectionFile()
 {
     if (g_helpFile.trimmed().isEmpty())
         return {};
-    const QString file =
-        QFileInfo(g_helpFile).completeBaseName().toLower() + QStringLiteral(".qhc");
+    const QString file = CollectionNameFor(g_helpFile);
     for (const QString& folder : FoldersFor(g_helpFile)) {
         const QFileInfo candidate(QDir(folder), file);
         if (candidate.isFile())
@@ -257,8 +261,7 @@ void HelpWindowImpl::Load(const QString& collectionFile, const QString& helpFile
         QString folders;
         for (const QString& folder : searched)
             folders += QStringLiteral("<li><tt>%1</tt></li>").arg(HtmlEscaped(folder));
-        const QString expected =
-            QFileInfo(helpFile).completeBaseName().toLower() + QStringLiteral(".qhc");
+        const QString expected = CollectionNameFor(helpFile);
         ShowProblem(QStringLiteral("Help is not available"),
                     QStringLiteral("<p>The help file <b>%1</b> cannot be found.</p>"
                                    "<p>Unitora looked for its help collection <tt>%2</tt> "
