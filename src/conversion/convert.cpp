@@ -32,6 +32,16 @@ long double ToCelsius(int unit, long double value) {
     }
 }
 
+// The additive constant of a unit's stage, 0 for Celsius and Réaumur.
+long double StageConstant(int unit) {
+    switch (unit) {
+    case Fahrenheit: return 32.0L;
+    case Kelvin: return KelvinOffset;
+    case Rankine: return RankineOffset;
+    default: return 0.0L;
+    }
+}
+
 long double FromCelsius(int unit, long double c) {
     switch (unit) {
     case Fahrenheit: return c * 9.0L * OneFifth + 32.0L;
@@ -55,7 +65,17 @@ long double ConvertNumber(int category, long double value, int indexIn, int inde
     if (indexIn == indexOut) return value;
     long double result;
     if (category == Temperature) {
-        result = FromCelsius(indexOut, ToCelsius(indexIn, value));
+        const long double c = ToCelsius(indexIn, value);
+        result = FromCelsius(indexOut, c);
+        // The stages round at every step, so where the true result is zero
+        // (absolute zero in Rankine, 0 Fahrenheit's Celsius value back in
+        // Fahrenheit) the sum leaves noise of a few units in the last place
+        // of the largest term: 0 Kelvin would read 2.775557562E-17 Rankine.
+        // A result that small beside every term is that noise, and is zero.
+        const long double largest = std::fmax(std::fmax(std::fabs(value), std::fabs(c)),
+                                              std::fmax(StageConstant(indexIn), StageConstant(indexOut)));
+        if (std::isfinite(result) && result != 0.0L && std::fabs(result) < std::ldexp(largest, -58))
+            result = 0.0L;
     } else {
         const auto table = UnitTable(category);
         result = value / table[static_cast<std::size_t>(indexIn)].Factor *

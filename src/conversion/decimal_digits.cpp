@@ -24,17 +24,20 @@
 // X' rounds up to 10^18, which the carry rule writes as 10^17 with e one
 // higher: the digits of X/10 at scale s0 - 1, as they should be.
 //
-// The table covers the scales of values from about 1e-79 to 1e80, which is
-// where results of real conversions lie; it is built once, on first use,
-// with exact integer arithmetic in a few microseconds. Values beyond it take
-// the C library's exact printing, which is slower but gives the same digits.
+// The table covers every scale a normal extended value needs (about 1e-4932
+// to 1e4932) and is computed by the compiler, so it costs nothing at start-up.
+// Each entry comes from the one before by a multiplication or division by ten
+// on a 256-bit significand, cut (never rounded up) to 256 bits at each step:
+// after n steps the value lies below 10^s by less than n * 2^-255 of it, far
+// inside the 2^-127 that the cut to 128 bits adds, so every P obeys the bound
+// above (the tests compare every entry with the exact integer powers).
 
 #include "decimal_digits.h"
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
 namespace unitora::detail {
 namespace {
@@ -42,90 +45,71 @@ namespace {
 using u64 = std::uint64_t;
 __extension__ typedef unsigned __int128 u128;
 
-// The scales s held in the table: values from about 1e-79 to 1e80.
-constexpr int MinScale = -64;
-constexpr int MaxScale = 96;
+using Power = PowerOfTen;
 
-struct Power {
-    u64 hi, lo;  // P
-    int t;       // 10^s ~ P * 2^t
+// A positive value W * 2^e with W a 256-bit integer, top bit set; limbs
+// little-endian.
+struct Wide {
+    u64 limb[4];
+    int e;
 };
 
-// Arbitrary-precision unsigned integer, little-endian 64-bit limbs.
-using Big = std::vector<u64>;
-
-int BitLength(const Big& n) {
-    for (std::size_t i = n.size(); i-- > 0;)
-        if (n[i] != 0) return static_cast<int>(i * 64) + 64 - __builtin_clzll(n[i]);
-    return 0;
-}
-
-// Bits [from, from + 64) of n.
-u64 Bits(const Big& n, int from) {
-    u64 out = 0;
-    for (int j = 0; j < 64; ++j) {
-        const int bit = from + j;
-        if (bit < 0) continue;
-        const std::size_t limb = static_cast<std::size_t>(bit / 64);
-        if (limb < n.size() && ((n[limb] >> (bit % 64)) & 1)) out |= u64{1} << j;
-    }
-    return out;
-}
-
-Power TopBits(const Big& n, int exponentOffset) {
-    const int length = BitLength(n);
-    return Power{Bits(n, length - 64), Bits(n, length - 128), length - 128 + exponentOffset};
-}
-
-void MultiplyBy10(Big& n) {
+constexpr Wide TimesTen(Wide w) {
+    u64 product[5];
     u64 carry = 0;
-    for (u64& limb : n) {
-        const u128 product = static_cast<u128>(limb) * 10 + carry;
-        limb = static_cast<u64>(product);
-        carry = static_cast<u64>(product >> 64);
+    for (int i = 0; i < 4; ++i) {
+        const u128 p = static_cast<u128>(w.limb[i]) * 10 + carry;
+        product[i] = static_cast<u64>(p);
+        carry = static_cast<u64>(p >> 64);
     }
-    if (carry != 0) n.push_back(carry);
+    product[4] = carry;  // 1 to 9: the product has 259 or 260 bits
+    const int shift = 64 - __builtin_clzll(carry);
+    for (int i = 0; i < 4; ++i) w.limb[i] = (product[i] >> shift) | (product[i + 1] << (64 - shift));
+    w.e += shift;
+    return w;
 }
 
-void DivideBy10(Big& n) {
+constexpr Wide TenthOf(Wide w) {
+    // floor(W * 2^64 / 10): 316 to 317 bits, then its top 256.
+    u64 quotient[5];
     u64 remainder = 0;
-    for (std::size_t i = n.size(); i-- > 0;) {
-        // Two 32-bit steps keep each division within 64 bits.
-        const u64 high = (remainder << 32) | (n[i] >> 32);
-        const u64 qHigh = high / 10;
-        const u64 low = ((high % 10) << 32) | (n[i] & 0xFFFFFFFFu);
-        const u64 qLow = low / 10;
-        remainder = low % 10;
-        n[i] = (qHigh << 32) | qLow;
+    for (int i = 4; i >= 0; --i) {
+        const u128 current = (static_cast<u128>(remainder) << 64) | (i > 0 ? w.limb[i - 1] : 0);
+        quotient[i] = static_cast<u64>(current / 10);
+        remainder = static_cast<u64>(current % 10);
     }
-    while (!n.empty() && n.back() == 0) n.pop_back();
+    const int shift = __builtin_clzll(quotient[4]);
+    for (int i = 1; i < 5; ++i) w.limb[i - 1] = (quotient[i] << shift) | (quotient[i - 1] >> (64 - shift));
+    w.e -= shift;
+    return w;
 }
 
-std::vector<Power> BuildPowers() {
-    std::vector<Power> powers(static_cast<std::size_t>(MaxScale - MinScale + 1));
-    Big n{1};
+constexpr Power Top(const Wide& w) { return Power{w.limb[3], w.limb[2], w.e + 128}; }
+
+constexpr std::array<Power, MaxScale - MinScale + 1> BuildPowers() {
+    std::array<Power, MaxScale - MinScale + 1> powers{};
+    const Wide one{{0, 0, 0, u64{1} << 63}, -255};
+    Wide w = one;
     for (int s = 0; s <= MaxScale; ++s) {
-        powers[static_cast<std::size_t>(s - MinScale)] = TopBits(n, 0);
-        MultiplyBy10(n);
+        powers[static_cast<std::size_t>(s - MinScale)] = Top(w);
+        w = TimesTen(w);
     }
-    // floor(2^L / 10^k) for k = 1, 2, ...: repeated floor division by ten is
-    // exact, and with L = 512 the last quotient (k = 64, 10^64 < 2^213) still
-    // has over 192 bits.
-    constexpr int L = 512;
-    static_assert(L - 213 > 192 && -MinScale <= 64);
-    Big q(L / 64 + 1, 0);
-    q.back() = 1;  // 2^L
+    w = one;
     for (int s = -1; s >= MinScale; --s) {
-        DivideBy10(q);
-        powers[static_cast<std::size_t>(s - MinScale)] = TopBits(q, -L);
+        w = TenthOf(w);
+        powers[static_cast<std::size_t>(s - MinScale)] = Top(w);
     }
     return powers;
 }
 
-const std::vector<Power>& Powers() {
-    static const std::vector<Power> powers = BuildPowers();
-    return powers;
-}
+constexpr std::array<Power, MaxScale - MinScale + 1> Powers = BuildPowers();
+
+// floor(b * log10 2) for |b| < 2^20 (the constant is log10 2 * 2^32).
+constexpr int Log10Floor(int b) { return static_cast<int>((static_cast<std::int64_t>(b) * 1292913986) >> 32); }
+
+// The scales used for the smallest and the largest normal values (the
+// binary exponents -16382 and 16383), one lower for the retry.
+static_assert(17 - Log10Floor(16383) - 1 >= MinScale && 17 - Log10Floor(-16382) <= MaxScale);
 
 // The integer part and the 64 fraction bits of m * P * 2^(q + t), the bits
 // below those dropped (so the result never exceeds the exact product).
@@ -162,6 +146,8 @@ constexpr u64 Half = u64{1} << 63;
 
 } // namespace
 
+PowerOfTen TenPower(int s) { return Powers[static_cast<std::size_t>(s - MinScale)]; }
+
 Digits18 Digits18Reference(long double magnitude) {
     char buffer[48];
     std::snprintf(buffer, sizeof buffer, "%.17Le", magnitude);
@@ -185,16 +171,11 @@ Digits18 DecimalDigits18(long double magnitude) {
     std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&magnitude) + 8, sizeof signAndExponent);
     const int b = (signAndExponent & 0x7FFF) - 16383;  // floor(log2 v)
     const int q = b - 63;                              // v = m * 2^q
-    // floor(b * log10 2) for |b| < 2^20 (the constant is log10 2 * 2^32).
-    const int estimate = static_cast<int>((static_cast<std::int64_t>(b) * 1292913986) >> 32);
-
-    int s = 17 - estimate;
-    if (s - 1 < MinScale || s > MaxScale) return Digits18Reference(magnitude);
-    const auto& powers = Powers();
-    Fixed x = Multiply(m, powers[static_cast<std::size_t>(s - MinScale)], q);
+    int s = 17 - Log10Floor(b);
+    Fixed x = Multiply(m, Powers[static_cast<std::size_t>(s - MinScale)], q);
     if (x.integer >= Pow10_18) {
         --s;
-        x = Multiply(m, powers[static_cast<std::size_t>(s - MinScale)], q);
+        x = Multiply(m, Powers[static_cast<std::size_t>(s - MinScale)], q);
     }
     if (x.fraction >= Half - 2 && x.fraction <= Half + 2) return Digits18Reference(magnitude);
 

@@ -3,12 +3,14 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -28,6 +30,7 @@ struct RunResult {
     int status = -1;
     std::string out;
     std::string err;
+    long maxResidentKb = 0;  // the child's peak resident memory
 };
 
 class Cli : public ::testing::Test {
@@ -41,13 +44,19 @@ protected:
 
     // Runs the converter with `input` as standard input, in the C locale
     // (decimal mark ".") unless the test passes --decimal-mark.
+    // With `outputPath`, standard output goes to that file instead.
     RunResult Run(const std::vector<std::string>& args, const std::string& input = {},
-                  std::vector<std::string> environment = {"LC_ALL=C"}) {
+                  std::vector<std::string> environment = {"LC_ALL=C"}, const char* outputPath = nullptr) {
         const std::filesystem::path inputFile = dir_ / "stdin";
         std::ofstream(inputFile, std::ios::binary) << input;
+        return RunWithInputFile(args, inputFile, std::move(environment), outputPath);
+    }
 
+    RunResult RunWithInputFile(const std::vector<std::string>& args, const std::filesystem::path& inputFile,
+                               std::vector<std::string> environment = {"LC_ALL=C"},
+                               const char* outputPath = nullptr) {
         std::vector<char*> argv;
-        std::string program = UNITORA_CONVERT_PATH;
+        std::string program = program_;
         argv.push_back(program.data());
         std::vector<std::string> copies = args;
         for (auto& arg : copies) argv.push_back(arg.data());
@@ -66,7 +75,8 @@ protected:
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 0, inputFile.c_str(), O_RDONLY, 0);
-        posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
+        if (outputPath != nullptr) posix_spawn_file_actions_addopen(&actions, 1, outputPath, O_WRONLY, 0);
+        else posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
         posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
         posix_spawn_file_actions_addclose(&actions, outPipe[0]);
         posix_spawn_file_actions_addclose(&actions, errPipe[0]);
@@ -101,12 +111,15 @@ protected:
             }
         }
         int status = 0;
-        waitpid(pid, &status, 0);
+        rusage usage{};
+        wait4(pid, &status, 0, &usage);
         result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        result.maxResidentKb = usage.ru_maxrss;
         return result;
     }
 
     std::filesystem::path dir_;
+    std::string program_ = UNITORA_CONVERT_PATH;
 };
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -155,7 +168,6 @@ TEST_F(Cli, ResultsAndExitStatus) {
         {{"--decimal-mark", "ab", "1", "meter", "meter"}, 2, "", "one character"},
         {{"1", "meter"}, 2, "", "VALUE FROM TO"},
         {{"--frobnicate"}, 2, "", "unknown option"},
-        {{"--version"}, 0, "unitora-convert 1.31\n", ""},
     };
     for (const Case& c : cases) {
         std::string label;
@@ -281,6 +293,233 @@ TEST_F(Cli, BatchReadsVeryLongLines) {
     const RunResult r = Run({"--batch"}, "0\t1\t1\t" + longText + "\n0\t1\t1\t0." + std::string(100000, '0') + "1\n");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "error: Floating point overflow.\n0\n");
+}
+
+TEST_F(Cli, VersionLinesAsGnuToolsWriteThem) {
+    const RunResult r = Run({"--version"});
+    EXPECT_EQ(r.status, 0);
+    const auto lines = Lines(r.out);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "unitora-convert (Unitora) 1.31");
+    EXPECT_NE(r.out.find("NO WARRANTY"), std::string::npos) << r.out;
+}
+
+TEST_F(Cli, EveryModeReportsAFailedWrite) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    const std::vector<std::vector<std::string>> modes = {
+        {"5", "kilometer", "mile"}, {"--list"}, {"--list", "Length"}, {"--help"}, {"--version"},
+        {"--batch"}, {"-", "km", "mi"}, {"12x", "meter", "meter"}};
+    for (const auto& args : modes) {
+        const RunResult r = Run(args, "0\t0\t1\t5\n5\n", {"LC_ALL=C"}, "/dev/full");
+        EXPECT_EQ(r.status, 2) << args[0];
+        EXPECT_NE(r.err.find("cannot write standard output"), std::string::npos) << args[0] << ": " << r.err;
+    }
+}
+
+TEST_F(Cli, DecimalMarkIsOnePrintableCharacterThatCannotBeMistaken) {
+    for (const std::string mark : {",", "'", "_", "\xC2\xB7" /* · */, "\xD9\xAB" /* Arabic ٫ */}) {
+        const RunResult r = Run({"--decimal-mark", mark, "0.5", "meter", "meter"});
+        EXPECT_EQ(r.status, 0) << mark << r.err;
+        EXPECT_EQ(r.out, "0" + mark + "5\n");
+    }
+    for (const std::string mark : {"\n", "5", "0", "+", "-", "E", "e", " ", "\t", "\r", "\x7F", "\x1B",
+                                   "\xC2\x85" /* NEL */, "\xC2\xA0" /* no-break space */, "\xE2\x80\xAE",
+                                   "\xFF", "\xC3", "\xC0\xAE" /* overlong . */, ",,", ""}) {
+        const RunResult r = Run({"--decimal-mark", mark, "0.5", "meter", "meter"});
+        EXPECT_EQ(r.status, 2) << "[" << mark << "]";
+        EXPECT_EQ(r.out, "") << "[" << mark << "]";
+    }
+    // A newline as the mark used to double the batch's line count.
+    EXPECT_EQ(Run({"--batch", "--decimal-mark", "\n"}, "0\t1\t1\t0.5\n").out, "");
+}
+
+TEST_F(Cli, ListShowsOneCategoryWhenAsked) {
+    std::string expected = "0 Length\n";
+    const auto table = UnitTable(Length);
+    for (std::size_t i = 0; i < table.size(); ++i) expected += "  " + std::to_string(i) + " " + std::string(table[i].Name) + "\n";
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--list", "--category", "Length"},
+                                                  {"--list", "Length"}, {"--list", "0"}, {"--category=length", "--list"}}) {
+        const RunResult r = Run(args);
+        EXPECT_EQ(r.status, 0) << args[1];
+        EXPECT_EQ(r.out, expected) << args[1];
+    }
+    const RunResult unknown = Run({"--list", "Lenght"});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_NE(unknown.err.find("Length"), std::string::npos) << unknown.err;
+}
+
+TEST_F(Cli, CarriageReturnBeforeTheLineEndBelongsToTheLineEnd) {
+    const RunResult r = Run({"--batch"}, "0\t0\t1\t5\r\n0\tkm\tm\t2.5\r\n0\t0\t1\t1\r");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "5000\n2500\n1000\n");
+    EXPECT_EQ(Run({"-", "km", "m"}, "5\r\n7\r\n").out, "5000\n7000\n");
+    // Inside the line a CR is still a character of the text.
+    EXPECT_EQ(Run({"--batch"}, "0\t0\t1\t5\r5\n").out, "invalid number\n");
+}
+
+TEST_F(Cli, MessagesShowControlBytesEscaped) {
+    const RunResult batch = Run({"--batch"}, "Len\x1b[2Jgth\t0\t1\t5\n0\t\x07\xC2\x9B" "31m\t1\t5\n");
+    EXPECT_EQ(batch.status, 0);
+    const auto lines = Lines(batch.out);
+    ASSERT_EQ(lines.size(), 2u) << batch.out;
+    EXPECT_NE(lines[0].find("'Len\\x1B[2Jgth'"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("'\\x07\\xC2\\x9B31m'"), std::string::npos) << lines[1];
+    const RunResult one = Run({"1", "meter", "fo\x1b]0;title\x07o\\t"});
+    EXPECT_EQ(one.status, 2);
+    EXPECT_NE(one.err.find("'fo\\x1B]0;title\\x07o\\\\t'"), std::string::npos) << one.err;
+    for (const std::string* text : {&batch.out, &one.err}) {
+        for (char c : *text) EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << int(c);
+    }
+}
+
+TEST_F(Cli, SymbolsPluralsAndCategoriesSettledByTheOtherUnit) {
+    const Case cases[] = {
+        {{"1", "km", "mi"}, 0, "0.6213711922\n", ""},
+        {{"100", "°C", "°F"}, 0, "212\n", ""},
+        {{"0", "K", "degC"}, 0, "-273.15\n", ""},
+        {{"1", "miles per hour", "km/h"}, 0, "1.609344\n", ""},
+        {{"3", "feet", "inches"}, 0, "36\n", ""},
+        {{"1", "oz", "g"}, 0, "28.34952312\n", ""},
+        {{"1", "oz", "mL"}, 0, "29.57352956\n", ""},
+        {{"--category", "Volume", "1", "oz", "oz"}, 0, "1\n", ""},
+        {{"1", "oz", "oz"}, 2, "", "Volume (ounce (fluid) to ounce (fluid)) or Mass (ounce to ounce)"},
+        {{"1", "Mm", "km"}, 2, "", "unknown unit 'Mm'"},
+        {{"5", "km", "milee"}, 2, "", "did you mean mile, mil, mi"},
+        {{"1", "kg", "km"}, 2, "", "not in one category"},
+    };
+    for (const Case& c : cases) {
+        std::string label;
+        for (const auto& arg : c.args) label += "[" + arg + "] ";
+        const RunResult r = Run(c.args);
+        EXPECT_EQ(r.status, c.status) << label << r.err;
+        EXPECT_EQ(r.out, c.out) << label;
+        if (!c.errContains.empty()) {
+            EXPECT_NE(r.err.find(c.errContains), std::string::npos) << label << r.err;
+        }
+    }
+    EXPECT_EQ(Run({"--batch"}, "Length\tkm\tmi\t1\nTemperature\tC\tF\t100\n").out, "0.6213711922\n212\n");
+}
+
+TEST_F(Cli, DashReadsValuesOneALine) {
+    std::string input, expected;
+    for (int i = 1; i <= 5; ++i) {
+        input += std::to_string(i) + "\n";
+        expected += ConvertText(Length, std::to_string(i), 0, 7) + "\n";
+    }
+    input += "12x\n\n1e4933\n1e4932\n3";
+    expected += "invalid number\n\nerror: Floating point overflow.\nerror: Floating point overflow.\n" +
+                ConvertText(Length, "3", 0, 7) + "\n";
+    const RunResult r = Run({"-", "km", "mi"}, input);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, expected);
+    EXPECT_EQ(Run({"-", "km", "nowhere"}, "1\n").status, 2);
+}
+
+TEST_F(Cli, AnswersEachLineBeforeWaitingForTheNext) {
+    // A program that writes a line and waits for its answer must get it
+    // while the converter's output is a pipe.
+    int toChild[2], fromChild[2];
+    ASSERT_EQ(pipe(toChild), 0);
+    ASSERT_EQ(pipe(fromChild), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, toChild[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, fromChild[1], 1);
+    posix_spawn_file_actions_addclose(&actions, toChild[1]);
+    posix_spawn_file_actions_addclose(&actions, fromChild[0]);
+    std::string program = UNITORA_CONVERT_PATH, batch = "--batch";
+    char* argv[] = {program.data(), batch.data(), nullptr};
+    std::string locale = "LC_ALL=C";
+    std::vector<char*> envp = {locale.data()};
+    std::vector<std::string> sanitizer;
+    for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
+        if (const char* value = std::getenv(name)) sanitizer.push_back(std::string(name) + "=" + value);
+    for (auto& entry : sanitizer) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    pid_t pid = -1;
+    ASSERT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data()), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    close(toChild[0]);
+    close(fromChild[1]);
+    for (const auto& [line, answer] : {std::pair<std::string, std::string>{"0\t0\t1\t5\n", "5000\n"},
+                                       {"Length\tkm\tcm\t1\n", "100000\n"}}) {
+        ASSERT_EQ(write(toChild[1], line.data(), line.size()), static_cast<ssize_t>(line.size()));
+        std::string got;
+        while (got.size() < answer.size()) {
+            pollfd fd{fromChild[0], POLLIN, 0};
+            ASSERT_GT(poll(&fd, 1, 20000), 0) << "no answer to " << line;
+            char buffer[256];
+            const ssize_t n = read(fromChild[0], buffer, sizeof buffer);
+            ASSERT_GT(n, 0);
+            got.append(buffer, static_cast<std::size_t>(n));
+        }
+        EXPECT_EQ(got, answer);
+    }
+    close(toChild[1]);
+    close(fromChild[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST_F(Cli, LineBeyondTheLimitGivesOneErrorAndMemoryStaysBounded) {
+    constexpr std::size_t Limit = std::size_t{16} << 20;
+    // A line of exactly the limit still converts; one byte more is refused
+    // without being held, and the next line is read as usual.
+    const std::filesystem::path input = dir_ / "long";
+    {
+        std::ofstream file(input, std::ios::binary);
+        const std::string head = "0\t1\t1\t";
+        file << head << std::string(Limit - head.size() - 1, '0') << "1\n";
+        file << head << std::string(Limit - head.size(), '0') << "1\r\n";
+        file << "0\t0\t1\t2\n";
+        // Then 48 MB without a line break, as from /dev/zero, and a last line.
+        const std::string zeros(1 << 20, '\0');
+        for (int i = 0; i < 48; ++i) file << zeros;
+        file << "\n0\t0\t1\t3";
+    }
+    const RunResult r = RunWithInputFile({"--batch"}, input);
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string tooLong = "error: line longer than 16777216 bytes";
+    EXPECT_EQ(r.out, "1\n" + tooLong + "\n2000\n" + tooLong + "\n3000\n");
+    // Two buffers of the limit at most, whatever the input (a sanitizer
+    // build adds its own shadow memory).
+    EXPECT_LT(r.maxResidentKb, 120 * 1024) << "peak resident memory in KB";
+    std::filesystem::remove(input);
+}
+
+TEST_F(Cli, EveryExampleOfTheManualPageRuns) {
+    // Each "$ command" line of EXAMPLES with the lines after it as its
+    // output, after the page's escapes are undone.
+    std::ifstream page(UNITORA_CONVERT_MAN_PAGE);
+    ASSERT_TRUE(page) << UNITORA_CONVERT_MAN_PAGE;
+    const auto plain = [](std::string line) {
+        const std::pair<const char*, const char*> escapes[] = {
+            {"\\(aq", "'"}, {"\\(rs", "\\"}, {"\\(dq", "\""}, {"\\-", "-"}, {"\\(de", "\xC2\xB0"},
+            {"\\(mc", "\xC2\xB5"}, {"\\e", "\\"}, {"\\&", ""}};
+        for (const auto& [from, to] : escapes) {
+            for (std::size_t at = line.find(from); at != std::string::npos; at = line.find(from, at + std::strlen(to)))
+                line.replace(at, std::strlen(from), to);
+        }
+        return line;
+    };
+    std::vector<std::pair<std::string, std::string>> examples;
+    bool inExamples = false, inText = false;
+    for (std::string line; std::getline(page, line);) {
+        if (line.rfind(".SH", 0) == 0) inExamples = line == ".SH EXAMPLES";
+        if (!inExamples) continue;
+        if (line == ".nf") inText = true;
+        else if (line == ".fi") inText = false;
+        else if (inText && line.rfind("$ ", 0) == 0) examples.emplace_back(plain(line.substr(2)), "");
+        else if (inText && !examples.empty()) examples.back().second += plain(line) + "\n";
+    }
+    ASSERT_GE(examples.size(), 5u);
+    const std::string folder = std::filesystem::path(UNITORA_CONVERT_PATH).parent_path().string();
+    program_ = "/bin/sh";
+    for (const auto& [command, output] : examples) {
+        const RunResult r = Run({"-c", command}, {}, {"LC_ALL=C.UTF-8", "PATH=" + folder + ":/usr/bin:/bin"});
+        EXPECT_EQ(r.out + r.err, output) << command;
+    }
 }
 
 } // namespace

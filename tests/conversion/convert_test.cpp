@@ -87,6 +87,33 @@ TEST_F(Convert, TemperatureStagesInTheirWrittenOrder) {
     EXPECT_EQ(ConvertNumber(Temperature, c6, 0, 1), c6 * 9.0L * 0.2L + 32.0L);
 }
 
+TEST_F(Convert, TemperatureNoiseWhereTheTrueResultIsZeroIsZero) {
+    enum { C, F, K, R };
+    // Each point is exactly zero in the output unit; the stages as written
+    // leave a last-place remainder of their largest term.
+    const Row zeros[] = {
+        {Temperature, "0", K, R, "0"},
+        {Temperature, "-459.67", F, R, "0"},
+        {Temperature, "-273.15", C, R, "0"},
+        {Temperature, "-17.77777777777777777777778", C, F, "0"},
+    };
+    for (const Row& row : zeros) {
+        const long double value = ParseNumber(row.text).Value;
+        const long double result = ConvertNumber(Temperature, value, row.in, row.out);
+        EXPECT_EQ(result, 0.0L) << row.text << " " << row.in << "->" << row.out;
+        EXPECT_FALSE(std::signbit(result)) << row.text;
+        EXPECT_EQ(ConvertText(row.category, row.text, row.in, row.out), row.expected) << row.text;
+    }
+    // Kelvin to Celsius near 273.15 is exact (value - 273.15, Sterbenz), so
+    // the result is k units of 2^-55. The bound is 273.15 * 2^-58, about
+    // 34.1 such units: 34 is noise by the rule, 35 a result.
+    const long double unit = std::ldexp(1.0L, -55);
+    volatile long double below = 273.15L + 34 * unit, above = 273.15L + 35 * unit;
+    EXPECT_EQ(ConvertNumber(Temperature, below, K, C), 0.0L);
+    EXPECT_EQ(ConvertNumber(Temperature, above, K, C), 35 * unit);
+    EXPECT_EQ(ConvertNumber(Temperature, -above + 2 * 273.15L, K, C), -35 * unit);
+}
+
 TEST_F(Convert, RatioIsDivisionFirst) {
     // v / FactorIn * FactorOut for every pair; the row below is one where
     // multiplying first would give another extended value.

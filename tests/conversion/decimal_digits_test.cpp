@@ -10,9 +10,87 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace unitora::detail {
 namespace {
+
+// Exact integers for the table check: little-endian 64-bit limbs.
+using Big = std::vector<std::uint64_t>;
+__extension__ typedef unsigned __int128 U128;
+
+int BitLength(const Big& n) {
+    for (std::size_t i = n.size(); i-- > 0;)
+        if (n[i] != 0) return static_cast<int>(i * 64) + 64 - __builtin_clzll(n[i]);
+    return 0;
+}
+
+// Bits [from, from + 64) of n (bits below 0 read as zero).
+std::uint64_t Bits(const Big& n, int from) {
+    std::uint64_t out = 0;
+    for (int j = 0; j < 64; ++j) {
+        const int bit = from + j;
+        if (bit < 0) continue;
+        const auto limb = static_cast<std::size_t>(bit / 64);
+        if (limb < n.size() && ((n[limb] >> (bit % 64)) & 1)) out |= std::uint64_t{1} << j;
+    }
+    return out;
+}
+
+// The top 128 bits of n * 2^offset, cut: the exactly truncated power.
+PowerOfTen TopBits(const Big& n, int offset) {
+    const int length = BitLength(n);
+    return PowerOfTen{Bits(n, length - 64), Bits(n, length - 128), length - 128 + offset};
+}
+
+void MultiplyBy10(Big& n) {
+    std::uint64_t carry = 0;
+    for (auto& limb : n) {
+        const U128 product = static_cast<U128>(limb) * 10 + carry;
+        limb = static_cast<std::uint64_t>(product);
+        carry = static_cast<std::uint64_t>(product >> 64);
+    }
+    if (carry != 0) n.push_back(carry);
+}
+
+void DivideBy10(Big& n) {
+    std::uint64_t remainder = 0;
+    for (std::size_t i = n.size(); i-- > 0;) {
+        const U128 current = (static_cast<U128>(remainder) << 64) | n[i];
+        n[i] = static_cast<std::uint64_t>(current / 10);
+        remainder = static_cast<std::uint64_t>(current % 10);
+    }
+    while (!n.empty() && n.back() == 0) n.pop_back();
+}
+
+// The table built at compile time must lie at most one unit of P below the
+// exactly truncated power (then 10^s - P * 2^t < 2^(t+1) <= 2^-126 * 10^s,
+// the bound the digits rely on), with the same t.
+void ExpectWithinOneUnit(int s, const PowerOfTen& exact) {
+    const PowerOfTen table = TenPower(s);
+    ASSERT_EQ(table.t, exact.t) << "10^" << s;
+    const U128 e = (static_cast<U128>(exact.hi) << 64) | exact.lo;
+    const U128 p = (static_cast<U128>(table.hi) << 64) | table.lo;
+    ASSERT_TRUE(p <= e && e - p <= 1) << "10^" << s;
+}
+
+TEST(DecimalDigits, EveryPowerOfTheTableAgreesWithExactIntegers) {
+    Big n{1};
+    for (int s = 0; s <= MaxScale; ++s) {
+        ExpectWithinOneUnit(s, TopBits(n, 0));
+        MultiplyBy10(n);
+    }
+    // floor(2^L / 10^k) keeps over 192 bits down to 10^MinScale (10^4915 <
+    // 2^16328), so its top 128 bits are those of 10^-k, cut.
+    constexpr int L = 16576;
+    static_assert(L - 16328 > 192 && -MinScale <= 4915);
+    Big q(L / 64 + 1, 0);
+    q.back() = 1;
+    for (int s = -1; s >= MinScale; --s) {
+        DivideBy10(q);
+        ExpectWithinOneUnit(s, TopBits(q, -L));
+    }
+}
 
 std::string Text(const Digits18& d) { return std::string(d.digit, 18) + "e" + std::to_string(d.e); }
 

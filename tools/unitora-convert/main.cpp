@@ -1,11 +1,16 @@
 // unitora-convert: the converter's core from the command line, for scripts
 // and for checking the core from outside. It prints exactly the text the
 // window's output box would show.
+#include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
+#include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,44 +30,151 @@ using namespace unitora::cli;
 
 constexpr int ExitNumber = 0;
 constexpr int ExitInvalid = 1;
-constexpr int ExitUsage = 2;
+constexpr int ExitTrouble = 2;  // usage error, or reading or writing failed
 constexpr int ExitOverflow = 3;
 
 constexpr std::string_view OverflowMessage = "Floating point overflow.";
 
+// Longest input line kept, line end excluded; a longer one is skipped with
+// one error line, so that memory stays bounded whatever the input.
+constexpr std::size_t MaxLineLength = std::size_t{16} << 20;
+
 const char* const HelpText =
     "Usage: unitora-convert [--category NAME] [--decimal-mark C] VALUE FROM TO\n"
+    "       unitora-convert [--category NAME] [--decimal-mark C] - FROM TO\n"
     "       unitora-convert --batch [--decimal-mark C]\n"
-    "       unitora-convert --list\n"
+    "       unitora-convert --list [CATEGORY]\n"
     "\n"
     "Converts VALUE from unit FROM to unit TO and prints the result as the\n"
     "Unitora window shows it (ten significant digits, \"INF\", or\n"
-    "\"invalid number\"). Unit names are those of --list, in any letter case;\n"
-    "meter2, meter3 and Reaumur may be typed for meter², meter³ and Réaumur.\n"
-    "The category is found from the unit names unless --category is given\n"
-    "(a name or 0-12); with --category a unit may also be given by its index.\n"
-    "VALUE is read as the window reads it: \".\" is its decimal point.\n"
+    "\"invalid number\"). A unit is given by its name as --list shows it, in\n"
+    "any letter case (meter2, meter3 and Reaumur may be typed for meter²,\n"
+    "meter³ and Réaumur), by a spelled-out name such as \"feet\" or \"miles per\n"
+    "hour\", or by its symbol exactly as written: km, mL, lb, °C or degC, K.\n"
+    "The category is found from the units unless --category is given (a name\n"
+    "or 0-12); with --category a unit may also be given by its index.\n"
+    "VALUE is read as the window reads it: \".\" is its decimal point. A VALUE\n"
+    "of - reads values from standard input, one a line, and writes one result\n"
+    "line for each, as --batch does.\n"
     "\n"
     "Options:\n"
-    "  --category NAME     the category of FROM and TO\n"
-    "  --decimal-mark C    the decimal mark of results (default: the locale's)\n"
-    "  --list              print the categories and their units with indexes\n"
+    "  --category NAME     the category of FROM and TO (or of --list)\n"
+    "  --decimal-mark C    the decimal mark of results (default: the locale's);\n"
+    "                      one printable character, not a digit, sign, E, e\n"
+    "                      or blank\n"
+    "  --list [CATEGORY]   print the categories and their units with indexes\n"
     "  --batch             convert lines CATEGORY<TAB>IN<TAB>OUT<TAB>TEXT from\n"
     "                      standard input, one output line for each: the\n"
     "                      result (empty when there is none), or \"error: \"\n"
-    "                      and the reason. IN and OUT are names or indexes\n"
-    "                      (-1: no selection); TEXT is the rest of the line.\n"
+    "                      and the reason. IN and OUT are names, symbols or\n"
+    "                      indexes (-1: no selection); TEXT is the rest of the\n"
+    "                      line. Lines end in LF or CR LF and hold at most\n"
+    "                      16777216 bytes.\n"
     "  --help              show this help\n"
     "  --version           show the version\n"
     "  --                  end of options (for values starting with \"--\")\n"
     "\n"
     "Exit status: 0 a number (or no output), 1 \"invalid number\",\n"
-    "2 usage error, 3 floating point overflow.\n";
+    "2 usage error or failure to read or write, 3 floating point overflow.\n";
+
+const char* const VersionText =
+    "unitora-convert (Unitora) " UNITORA_VERSION "\n"
+    "Copyright (C) 2026 the Unitora developers.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
 
 int UsageError(const std::string& message) {
     std::fprintf(stderr, "unitora-convert: %s\n", message.c_str());
     std::fprintf(stderr, "Try 'unitora-convert --help'.\n");
-    return ExitUsage;
+    return ExitTrouble;
+}
+
+// ---------------------------------------------------------------------------
+// Characters
+
+// The code point of the UTF-8 character at the start of `text` and its
+// length in bytes; length 0 for a byte that does not start a well-formed
+// character (overlong forms and surrogates included).
+struct Decoded {
+    char32_t code;
+    std::size_t length;
+};
+
+Decoded DecodeUtf8(std::string_view text) {
+    if (text.empty()) return {0, 0};
+    const auto lead = static_cast<unsigned char>(text[0]);
+    if (lead < 0x80) return {lead, 1};
+    std::size_t length;
+    char32_t code, least;
+    if (lead >= 0xC2 && lead <= 0xDF) length = 2, code = lead & 0x1F, least = 0x80;
+    else if (lead >= 0xE0 && lead <= 0xEF) length = 3, code = lead & 0x0F, least = 0x800;
+    else if (lead >= 0xF0 && lead <= 0xF4) length = 4, code = lead & 0x07, least = 0x10000;
+    else return {0, 0};
+    if (text.size() < length) return {0, 0};
+    for (std::size_t i = 1; i < length; ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if ((byte & 0xC0) != 0x80) return {0, 0};
+        code = (code << 6) | (byte & 0x3F);
+    }
+    if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return {0, 0};
+    return {code, length};
+}
+
+// Controls, and the characters that are invisible or reorder what follows
+// (spaces other than the plain one are handled apart).
+bool IsControlOrFormat(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0xAD || (c >= 0x200B && c <= 0x200F) ||
+           (c >= 0x2028 && c <= 0x202E) || (c >= 0x2060 && c <= 0x206F) || c == 0xFEFF;
+}
+
+bool IsUnicodeSpace(char32_t c) {
+    return c == ' ' || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x202F ||
+           c == 0x205F || c == 0x3000;
+}
+
+// A decimal mark must stand out in a number and read back unambiguously:
+// one printable character that is not a digit, a sign, an exponent letter
+// or a blank.
+bool IsUsableDecimalMark(std::string_view mark) {
+    const Decoded d = DecodeUtf8(mark);
+    if (d.length == 0 || d.length != mark.size()) return false;
+    if (IsControlOrFormat(d.code) || IsUnicodeSpace(d.code)) return false;
+    return !(d.code >= '0' && d.code <= '9') && d.code != '+' && d.code != '-' && d.code != 'E' && d.code != 'e';
+}
+
+// Text from the input made safe for a message: control bytes, invisible and
+// reordering characters and malformed UTF-8 are written as escapes (\t, \n,
+// \r, \xHH, \u{HHHH}), a backslash as \\; the rest as it stands.
+std::string Escaped(std::string_view text) {
+    static const char Hex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte == '\\') {
+            out += "\\\\";
+            ++i;
+            continue;
+        }
+        const Decoded d = DecodeUtf8(text.substr(i));
+        if (d.length == 0 || (IsControlOrFormat(d.code) && d.code < 0x100)) {
+            if (byte == '\t') out += "\\t";
+            else if (byte == '\n') out += "\\n";
+            else if (byte == '\r') out += "\\r";
+            else out.append("\\x").append(1, Hex[byte >> 4]).append(1, Hex[byte & 15]);
+            ++i;
+            continue;
+        }
+        if (IsControlOrFormat(d.code)) {
+            char code[16];
+            std::snprintf(code, sizeof code, "\\u{%04X}", static_cast<unsigned>(d.code));
+            out += code;
+        } else {
+            out.append(text.substr(i, d.length));
+        }
+        i += d.length;
+    }
+    return out;
 }
 
 // A field quoted for a message; a very long one is cut (at a character
@@ -74,27 +186,35 @@ std::string Quoted(std::string_view text) {
         cut = Shown;
         while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
     }
-    std::string quoted;
-    quoted.reserve(cut + 5);
-    quoted.append(1, '\'').append(text.substr(0, cut)).append(cut < text.size() ? "...'" : "'");
-    return quoted;
+    return "'" + Escaped(text.substr(0, cut)) + (cut < text.size() ? "...'" : "'");
 }
+
+// ---------------------------------------------------------------------------
+// Messages about names
 
 bool IsInteger(std::string_view text) {
     if (!text.empty() && text.front() == '-') text.remove_prefix(1);
     return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
-std::string UnknownUnitMessage(std::string_view name, int category) {
+std::string Suggestions(const std::vector<std::string>& close) {
+    std::vector<std::string> shown;
+    for (const auto& name : close) shown.push_back(Escaped(name));
+    return JoinChoices(shown);
+}
+
+// `category` is the unit's category when known, else that of the other unit
+// (whose names are suggested first), else -1. `known` says which.
+std::string UnknownUnitMessage(std::string_view name, int category, bool known = true) {
     if (IsInteger(name)) {
-        if (category < 0) return "unit " + Quoted(name) + " is an index: give its category with --category";
+        if (!known || category < 0) return "unit " + Quoted(name) + " is an index: give its category with --category";
         return "unit index " + Quoted(name) + " is outside " + std::string(CategoryName(category)) + " (0 to " +
                std::to_string(UnitTable(category).size() - 1) + ", or -1 for none)";
     }
     std::string message = "unknown unit " + Quoted(name);
-    if (category >= 0) message += " in " + std::string(CategoryName(category));
+    if (known && category >= 0) message += " in " + std::string(CategoryName(category));
     const auto close = CloseUnitNames(name, category);
-    if (!close.empty()) message += "; did you mean " + JoinChoices(close) + "?";
+    if (!close.empty()) message += "; did you mean " + Suggestions(close) + "?";
     else message += "; see --list";
     return message;
 }
@@ -102,19 +222,19 @@ std::string UnknownUnitMessage(std::string_view name, int category) {
 std::string UnknownCategoryMessage(std::string_view name) {
     std::string message = "unknown category " + Quoted(name);
     const auto close = CloseCategoryNames(name);
-    if (!close.empty()) message += "; did you mean " + JoinChoices(close) + "?";
+    if (!close.empty()) message += "; did you mean " + Suggestions(close) + "?";
     else message += " (a name such as Length, or 0-12)";
     return message;
 }
 
 // ---------------------------------------------------------------------------
-// Output through one large buffer; written at once when full, at the end,
-// and after every line only when a person is watching.
+// Output through one large buffer, written when full, at the end, after
+// every line when a person is watching, and before any read that would
+// wait (so that a program reading the answers line by line gets each one).
 
 class Output {
 public:
     explicit Output(int fd) : fd_(fd), interactive_(isatty(fd) == 1) { buffer_.reserve(Capacity); }
-    ~Output() { Flush(); }
 
     void Append(std::string_view text) {
         buffer_.append(text);
@@ -124,13 +244,18 @@ public:
         buffer_ += '\n';
         if (interactive_ || buffer_.size() >= Capacity - 4096) Flush();
     }
+    void Line(std::string_view text) {
+        Append(text);
+        EndLine();
+    }
+    bool Pending() const { return !buffer_.empty(); }
     bool Flush() {
         std::size_t done = 0;
-        while (done < buffer_.size()) {
+        while (!failed_ && done < buffer_.size()) {
             const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
             if (n < 0) {
                 if (errno == EINTR) continue;
-                failed_ = true;
+                Fail(errno);
                 break;
             }
             done += static_cast<std::size_t>(n);
@@ -138,15 +263,119 @@ public:
         buffer_.clear();
         return !failed_;
     }
+    // Writes what is held and closes the descriptor, so that a failure the
+    // system reports only at close is seen too.
+    bool Close() {
+        Flush();
+        if (::close(fd_) != 0 && !failed_) Fail(errno);
+        return !failed_;
+    }
     bool Failed() const { return failed_; }
+    int Error() const { return error_; }
 
 private:
+    void Fail(int error) {
+        failed_ = true;
+        error_ = error;
+    }
+
     static constexpr std::size_t Capacity = 1 << 16;
     int fd_;
     bool interactive_;
     bool failed_ = false;
+    int error_ = 0;
     std::string buffer_;
 };
+
+// The exit status once the output is complete: `status` when every byte
+// reached standard output, else a message and ExitTrouble.
+int Finish(Output& out, int status) {
+    if (out.Close()) return status;
+    std::fprintf(stderr, "unitora-convert: cannot write standard output: %s\n", std::strerror(out.Error()));
+    return ExitTrouble;
+}
+
+bool InputReady() {
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    return ::poll(&input, 1, 0) > 0;
+}
+
+// Calls handle(line) for every line of standard input, without its line end
+// (LF, or CR LF); a last line without LF counts too. A line longer than
+// MaxLineLength is not held: it gives one error line, and reading goes on
+// after its LF. Returns false when reading fails, with errno set.
+template <class Handle>
+bool ForEachInputLine(Output& out, Handle&& handle) {
+    std::vector<char> buffer(1 << 16);
+    std::size_t begin = 0, end = 0;
+    bool skipping = false;  // inside a line too long to hold, until its LF
+    const auto tooLong = [&out] { out.Line("error: line longer than " + std::to_string(MaxLineLength) + " bytes"); };
+    const auto deliver = [&](std::size_t from, std::size_t to) {
+        if (to > from && buffer[to - 1] == '\r') --to;
+        if (to - from > MaxLineLength) tooLong();
+        else handle(std::string_view(buffer.data() + from, to - from));
+    };
+    for (;;) {
+        if (end == buffer.size()) {
+            if (begin > 0) {
+                std::memmove(buffer.data(), buffer.data() + begin, end - begin);
+                end -= begin;
+                begin = 0;
+            } else if (buffer.size() < MaxLineLength + 2) {
+                buffer.resize(std::min(buffer.size() * 2, MaxLineLength + 2));  // one long line
+            } else {
+                tooLong();
+                skipping = true;
+                begin = end = 0;
+            }
+        }
+        if (out.Pending() && !InputReady()) out.Flush();
+        const ssize_t n = ::read(STDIN_FILENO, buffer.data() + end, buffer.size() - end);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (n == 0) break;
+        std::size_t scanFrom = end;
+        end += static_cast<std::size_t>(n);
+        for (;;) {
+            const void* newline = std::memchr(buffer.data() + scanFrom, '\n', end - scanFrom);
+            if (newline == nullptr) break;
+            const auto stop = static_cast<std::size_t>(static_cast<const char*>(newline) - buffer.data());
+            if (skipping) skipping = false;
+            else deliver(begin, stop);
+            begin = scanFrom = stop + 1;
+        }
+        if (skipping) begin = end = 0;
+        if (out.Failed()) return true;
+    }
+    if (begin < end && !skipping && !out.Failed()) deliver(begin, end);
+    return true;
+}
+
+// The batch's and the value stream's ending: a read failure is reported
+// after the lines already done.
+int FinishReading(Output& out, bool readOk) {
+    const int error = errno;
+    const int status = Finish(out, ExitNumber);
+    if (!readOk) {
+        std::fprintf(stderr, "unitora-convert: cannot read standard input: %s\n", std::strerror(error));
+        return ExitTrouble;
+    }
+    return status;
+}
+
+// One result line: the text, or the overflow error.
+void ConvertLine(Output& out, int category, std::string_view text, int in, int outIndex) {
+    char result[ConvertTextCapacity];
+    try {
+        out.Append(std::string_view(result, ConvertTextTo(category, text, in, outIndex, result)));
+    } catch (const FloatingPointOverflow&) {
+        out.Append("error: ");
+        out.Append(OverflowMessage);
+    }
+    out.EndLine();
+}
 
 // ---------------------------------------------------------------------------
 
@@ -155,8 +384,7 @@ void ConvertBatchLine(std::string_view line, Output& out) {
     for (auto& field : fields) {
         const std::size_t tab = line.find('\t');
         if (tab == std::string_view::npos) {
-            out.Append("error: expected CATEGORY<TAB>IN<TAB>OUT<TAB>TEXT");
-            out.EndLine();
+            out.Line("error: expected CATEGORY<TAB>IN<TAB>OUT<TAB>TEXT");
             return;
         }
         field = line.substr(0, tab);
@@ -164,127 +392,132 @@ void ConvertBatchLine(std::string_view line, Output& out) {
     }
     const auto category = FindCategory(fields[0]);
     if (!category) {
-        out.Append("error: " + UnknownCategoryMessage(fields[0]));
-        out.EndLine();
+        out.Line("error: " + UnknownCategoryMessage(fields[0]));
         return;
     }
     int indexes[2];
     for (int side = 0; side < 2; ++side) {
         const auto index = FindUnitIn(*category, fields[side + 1]);
         if (!index) {
-            out.Append("error: " + UnknownUnitMessage(fields[side + 1], *category));
-            out.EndLine();
+            out.Line("error: " + UnknownUnitMessage(fields[side + 1], *category));
             return;
         }
         indexes[side] = *index;
     }
-    char result[ConvertTextCapacity];
-    try {
-        const std::size_t length = ConvertTextTo(*category, line, indexes[0], indexes[1], result);
-        out.Append(std::string_view(result, length));
-    } catch (const FloatingPointOverflow&) {
-        out.Append("error: ");
-        out.Append(OverflowMessage);
-    }
-    out.EndLine();
+    ConvertLine(out, *category, line, indexes[0], indexes[1]);
 }
 
 int RunBatch() {
     Output out(STDOUT_FILENO);
-    std::vector<char> buffer(1 << 16);
-    std::size_t begin = 0, end = 0;
-    for (;;) {
-        if (end == buffer.size()) {
-            if (begin > 0) {
-                std::memmove(buffer.data(), buffer.data() + begin, end - begin);
-                end -= begin;
-                begin = 0;
-            } else {
-                buffer.resize(buffer.size() * 2);  // one very long line
-            }
-        }
-        const ssize_t n = ::read(STDIN_FILENO, buffer.data() + end, buffer.size() - end);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            out.Flush();
-            std::fprintf(stderr, "unitora-convert: cannot read standard input: %s\n", std::strerror(errno));
-            return ExitUsage;
-        }
-        if (n == 0) break;
-        std::size_t scanFrom = end;
-        end += static_cast<std::size_t>(n);
-        for (;;) {
-            const void* newline = std::memchr(buffer.data() + scanFrom, '\n', end - scanFrom);
-            if (newline == nullptr) break;
-            const std::size_t stop = static_cast<std::size_t>(static_cast<const char*>(newline) - buffer.data());
-            ConvertBatchLine(std::string_view(buffer.data() + begin, stop - begin), out);
-            begin = scanFrom = stop + 1;
-        }
-        if (out.Failed()) break;
-    }
-    if (begin < end && !out.Failed()) ConvertBatchLine(std::string_view(buffer.data() + begin, end - begin), out);
-    if (!out.Flush()) {
-        std::fprintf(stderr, "unitora-convert: cannot write standard output: %s\n", std::strerror(errno));
-        return ExitUsage;
-    }
-    return 0;
+    const bool readOk = ForEachInputLine(out, [&out](std::string_view line) { ConvertBatchLine(line, out); });
+    return FinishReading(out, readOk);
 }
 
-int PrintList() {
-    std::string text;
+int PrintList(std::optional<int> only) {
+    Output out(STDOUT_FILENO);
     for (int c = 0; c < CategoryCount; ++c) {
-        text += std::to_string(c) + " " + std::string(CategoryName(c)) + "\n";
+        if (only && *only != c) continue;
+        out.Line(std::to_string(c) + " " + std::string(CategoryName(c)));
         const auto table = UnitTable(c);
         for (std::size_t i = 0; i < table.size(); ++i) {
-            text += "  " + std::to_string(i) + " " + std::string(table[i].Name) + "\n";
+            out.Line("  " + std::to_string(i) + " " + std::string(table[i].Name));
         }
     }
-    std::fputs(text.c_str(), stdout);
-    return 0;
+    return Finish(out, ExitNumber);
+}
+
+int PrintText(const char* text) {
+    Output out(STDOUT_FILENO);
+    out.Append(text);
+    return Finish(out, ExitNumber);
+}
+
+std::string CategoryList(const std::vector<UnitRef>& units) {
+    std::vector<std::string> names;
+    for (const UnitRef& unit : units) names.emplace_back(CategoryName(unit.category));
+    return JoinChoices(names);
+}
+
+std::string UnitChoice(const UnitRef& unit) {
+    return std::string(UnitTable(unit.category)[static_cast<std::size_t>(unit.index)].Name);
+}
+
+// The category and the two unit indexes that FROM and TO name, or a usage
+// error's message.
+struct Resolved {
+    int category = -1;
+    int indexes[2] = {-1, -1};
+    std::string error;
+};
+
+Resolved Resolve(std::string_view categoryName, std::string_view from, std::string_view to) {
+    Resolved r;
+    if (!categoryName.empty()) {
+        const auto found = FindCategory(categoryName);
+        if (!found) return {.error = UnknownCategoryMessage(categoryName)};
+        r.category = *found;
+        const std::string_view names[2] = {from, to};
+        for (int side = 0; side < 2; ++side) {
+            const auto index = FindUnitIn(r.category, names[side]);
+            if (!index) return {.error = UnknownUnitMessage(names[side], r.category)};
+            r.indexes[side] = *index;
+        }
+        return r;
+    }
+    const auto ins = FindUnits(from);
+    const auto outs = FindUnits(to);
+    if (ins.empty() || outs.empty()) {
+        // Suggest first within the other unit's category, when it has one.
+        const auto& other = ins.empty() ? outs : ins;
+        const int hint = other.size() == 1 ? other.front().category : -1;
+        return {.error = UnknownUnitMessage(ins.empty() ? from : to, hint, false)};
+    }
+    std::vector<std::pair<UnitRef, UnitRef>> common;
+    for (const UnitRef& in : ins)
+        for (const UnitRef& out : outs)
+            if (in.category == out.category) common.emplace_back(in, out);
+    if (common.empty()) {
+        return {.error = Quoted(from) + " (" + CategoryList(ins) + ") and " + Quoted(to) + " (" + CategoryList(outs) +
+                         ") are not in one category"};
+    }
+    if (common.size() > 1) {
+        std::vector<std::string> choices;
+        for (const auto& [in, out] : common) {
+            choices.push_back(std::string(CategoryName(in.category)) + " (" + UnitChoice(in) + " to " +
+                              UnitChoice(out) + ")");
+        }
+        return {.error = Quoted(from) + " and " + Quoted(to) + " fit more than one category: " +
+                         JoinChoices(choices) + "; choose one with --category"};
+    }
+    r.category = common.front().first.category;
+    r.indexes[0] = common.front().first.index;
+    r.indexes[1] = common.front().second.index;
+    return r;
 }
 
 int ConvertOne(std::string_view categoryName, const std::vector<std::string_view>& args) {
-    const std::string_view value = args[0], from = args[1], to = args[2];
-    int category = -1;
-    int indexes[2] = {-1, -1};
-    if (!categoryName.empty()) {
-        const auto found = FindCategory(categoryName);
-        if (!found) return UsageError(UnknownCategoryMessage(categoryName));
-        category = *found;
-        const std::string_view names[2] = {from, to};
-        for (int side = 0; side < 2; ++side) {
-            const auto index = FindUnitIn(category, names[side]);
-            if (!index) return UsageError(UnknownUnitMessage(names[side], category));
-            indexes[side] = *index;
-        }
-    } else {
-        const auto in = FindUnit(from);
-        if (!in) return UsageError(UnknownUnitMessage(from, -1));
-        const auto out = FindUnit(to);
-        if (!out) return UsageError(UnknownUnitMessage(to, -1));
-        if (in->category != out->category) {
-            return UsageError(Quoted(from) + " (" + std::string(CategoryName(in->category)) + ") and " +
-                              Quoted(to) + " (" + std::string(CategoryName(out->category)) +
-                              ") are not in one category");
-        }
-        category = in->category;
-        indexes[0] = in->index;
-        indexes[1] = out->index;
+    const Resolved r = Resolve(categoryName, args[1], args[2]);
+    if (!r.error.empty()) return UsageError(r.error);
+    if (args[0] == "-") {
+        Output out(STDOUT_FILENO);
+        const bool readOk = ForEachInputLine(out, [&](std::string_view line) {
+            ConvertLine(out, r.category, line, r.indexes[0], r.indexes[1]);
+        });
+        return FinishReading(out, readOk);
     }
     std::string result;
     try {
-        result = ConvertText(category, value, indexes[0], indexes[1]);
+        result = ConvertText(r.category, args[0], r.indexes[0], r.indexes[1]);
     } catch (const FloatingPointOverflow&) {
         std::fprintf(stderr, "%.*s\n", static_cast<int>(OverflowMessage.size()), OverflowMessage.data());
         return ExitOverflow;
     }
-    std::printf("%s\n", result.c_str());
-    return result == InvalidNumberText ? ExitInvalid : ExitNumber;
+    Output out(STDOUT_FILENO);
+    out.Line(result);
+    return Finish(out, result == InvalidNumberText ? ExitInvalid : ExitNumber);
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+int Main(int argc, char** argv) {
     bool list = false, batch = false, help = false, version = false;
     std::string_view categoryName, mark;
     bool markGiven = false;
@@ -292,63 +525,65 @@ int main(int argc, char** argv) {
 
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        auto takeValue = [&](std::string_view option, std::string_view& target) -> bool {
-            if (arg.size() > option.size() && arg.substr(0, option.size()) == option &&
-                arg[option.size()] == '=') {
-                target = arg.substr(option.size() + 1);
-                return true;
-            }
-            if (arg != option) return false;
+        // --option VALUE or --option=VALUE; nullopt when `arg` is another
+        // option, an empty message when the value is missing.
+        std::string missing;
+        const auto value = [&](std::string_view option) -> std::optional<std::string_view> {
+            if (arg.size() > option.size() && arg.substr(0, option.size()) == option && arg[option.size()] == '=')
+                return arg.substr(option.size() + 1);
+            if (arg != option) return std::nullopt;
             if (i + 1 >= argc) {
-                target = {};
-                throw std::string(std::string(option) + " needs a value");
+                missing = std::string(option) + " needs a value";
+                return std::string_view();
             }
-            target = argv[++i];
-            return true;
+            return std::string_view(argv[++i]);
         };
-        try {
-            if (arg == "--") {
-                for (++i; i < argc; ++i) positional.emplace_back(argv[i]);
-                break;
-            } else if (arg == "--list") {
-                list = true;
-            } else if (arg == "--batch") {
-                batch = true;
-            } else if (arg == "--help" || arg == "-h") {
-                help = true;
-            } else if (arg == "--version") {
-                version = true;
-            } else if (takeValue("--category", categoryName)) {
-                if (categoryName.empty()) return UsageError("--category needs a name");
-            } else if (takeValue("--decimal-mark", mark)) {
-                markGiven = true;
-            } else if (arg.size() > 2 && arg.substr(0, 2) == "--") {
-                return UsageError("unknown option " + Quoted(arg));
-            } else {
-                positional.push_back(arg);  // values such as -5 or -e2 included
-            }
-        } catch (const std::string& message) {
-            return UsageError(message);
+        if (arg == "--") {
+            for (++i; i < argc; ++i) positional.emplace_back(argv[i]);
+            break;
+        } else if (arg == "--list") {
+            list = true;
+        } else if (arg == "--batch") {
+            batch = true;
+        } else if (arg == "--help" || arg == "-h") {
+            help = true;
+        } else if (arg == "--version") {
+            version = true;
+        } else if (const auto category = value("--category")) {
+            if (!missing.empty()) return UsageError(missing);
+            categoryName = *category;
+            if (categoryName.empty()) return UsageError("--category needs a name");
+        } else if (const auto given = value("--decimal-mark")) {
+            if (!missing.empty()) return UsageError(missing);
+            mark = *given;
+            markGiven = true;
+        } else if (arg.size() > 2 && arg.substr(0, 2) == "--") {
+            return UsageError("unknown option " + Quoted(arg));
+        } else {
+            positional.push_back(arg);  // values such as -5, -e2 or - included
         }
     }
 
-    if (help) {
-        std::fputs(HelpText, stdout);
-        return 0;
-    }
-    if (version) {
-        std::printf("unitora-convert %s\n", UNITORA_VERSION);
-        return 0;
-    }
+    if (help) return PrintText(HelpText);
+    if (version) return PrintText(VersionText);
     if (markGiven) {
-        if (NameLength(mark) != 1) return UsageError("--decimal-mark needs exactly one character");
+        if (!IsUsableDecimalMark(mark)) {
+            return UsageError("--decimal-mark needs exactly one character, printable and not a digit, a sign, "
+                              "E, e or a blank; not " + Quoted(mark));
+        }
         SetDecimalMark(mark);
     } else {
         SetDecimalMark(SystemDecimalMark());
     }
     if (list) {
-        if (batch || !positional.empty()) return UsageError("--list takes no other arguments");
-        return PrintList();
+        if (batch || positional.size() > 1) return UsageError("--list takes at most one category");
+        if (positional.size() == 1 && !categoryName.empty())
+            return UsageError("--list takes one category, not two");
+        const std::string_view name = positional.empty() ? categoryName : positional.front();
+        if (name.empty()) return PrintList(std::nullopt);
+        const auto category = FindCategory(name);
+        if (!category) return UsageError(UnknownCategoryMessage(name));
+        return PrintList(category);
     }
     if (batch) {
         if (!positional.empty() || !categoryName.empty()) return UsageError("--batch reads its conversions from standard input");
@@ -356,4 +591,21 @@ int main(int argc, char** argv) {
     }
     if (positional.size() != 3) return UsageError("expected VALUE FROM TO");
     return ConvertOne(categoryName, positional);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Nothing may leave main as an exception: memory running out or any
+    // other failure ends the program with a message and ExitTrouble.
+    try {
+        return Main(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fputs("unitora-convert: out of memory\n", stderr);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "unitora-convert: %s\n", e.what());
+    } catch (...) {
+        std::fputs("unitora-convert: unexpected failure\n", stderr);
+    }
+    return ExitTrouble;
 }

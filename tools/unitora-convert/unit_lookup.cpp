@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "unit_aliases.h"
 #include "unit_tables.h"
 
 namespace unitora::cli {
@@ -33,8 +34,16 @@ std::string Fold(std::string_view text) {
     return out;
 }
 
+// Every way to type each unit, prepared once: list names and spelled-out
+// names folded, symbols as written.
+struct UnitSpellings {
+    std::string listName;              // folded
+    std::vector<std::string> names;    // folded
+    std::vector<std::string_view> symbols;
+};
+
 struct FoldedCatalogue {
-    std::array<std::vector<std::string>, CategoryCount> units;
+    std::array<std::vector<UnitSpellings>, CategoryCount> units;
     std::array<std::string, CategoryCount> categories;
 };
 
@@ -43,7 +52,17 @@ const FoldedCatalogue& Folded() {
         FoldedCatalogue f;
         for (int c = 0; c < CategoryCount; ++c) {
             f.categories[static_cast<std::size_t>(c)] = Fold(CategoryName(c));
-            for (const auto& entry : UnitTable(c)) f.units[static_cast<std::size_t>(c)].push_back(Fold(entry.Name));
+            for (const auto& entry : UnitTable(c))
+                f.units[static_cast<std::size_t>(c)].push_back({Fold(entry.Name), {}, {}});
+        }
+        for (const UnitAliases& row : AliasTable()) {
+            const auto table = UnitTable(row.category);
+            for (std::size_t i = 0; i < table.size(); ++i) {
+                if (table[i].Name != row.unit) continue;
+                auto& unit = f.units[static_cast<std::size_t>(row.category)][i];
+                ForEachAlias(row.names, [&](std::string_view name) { unit.names.push_back(Fold(name)); });
+                ForEachAlias(row.symbols, [&](std::string_view symbol) { unit.symbols.push_back(symbol); });
+            }
         }
         return f;
     }();
@@ -89,6 +108,15 @@ bool NameMatches(std::string_view text, const std::string& folded) {
     return IsAsciiFoldedEqual(text, folded);
 }
 
+bool UnitMatches(std::string_view text, const UnitSpellings& unit) {
+    if (NameMatches(text, unit.listName)) return true;
+    for (const std::string_view symbol : unit.symbols)
+        if (text == symbol) return true;
+    for (const std::string& name : unit.names)
+        if (NameMatches(text, name)) return true;
+    return false;
+}
+
 std::size_t EditDistance(std::string_view a, std::string_view b) {
     std::vector<std::size_t> row(b.size() + 1);
     for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
@@ -105,25 +133,30 @@ std::size_t EditDistance(std::string_view a, std::string_view b) {
 }
 
 struct Candidate {
-    std::size_t score;
+    int group;  // 0: the other unit's category, 1: elsewhere
+    std::size_t distance;
     std::string name;
 };
 
-// Close when one contains the other or the edit distance is small for the
-// length; the score orders the suggestions.
-void Consider(std::vector<Candidate>& out, const std::string& query, const std::string& folded,
+// Close when the edit distance is small for the length, or when one holds
+// the other (a symbol of one letter excepted: it is inside too many words).
+void Consider(std::vector<Candidate>& out, int group, const std::string& query, const std::string& folded,
               std::string_view shown) {
     if (query.empty() || query.size() > LongestQuery) return;
     const std::size_t distance = EditDistance(query, folded);
-    const bool contains = folded.find(query) != std::string::npos || query.find(folded) != std::string::npos;
+    const bool contains = std::min(query.size(), folded.size()) >= 2 &&
+                          (folded.find(query) != std::string::npos || query.find(folded) != std::string::npos);
     if (contains || distance <= std::max<std::size_t>(2, query.size() / 3)) {
-        out.push_back({contains ? 0 : distance, std::string(shown)});
+        for (const Candidate& seen : out)
+            if (seen.name == shown) return;
+        out.push_back({group, distance, std::string(shown)});
     }
 }
 
 std::vector<std::string> Best(std::vector<Candidate> candidates) {
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [](const Candidate& a, const Candidate& b) { return a.score < b.score; });
+    std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+        return a.group != b.group ? a.group < b.group : a.distance < b.distance;
+    });
     std::vector<std::string> names;
     for (const auto& candidate : candidates) {
         if (names.size() == 6) break;
@@ -148,23 +181,33 @@ std::optional<int> FindCategory(std::string_view text) {
 
 std::optional<int> FindUnitIn(int category, std::string_view text) {
     if (category < 0 || category >= CategoryCount) return std::nullopt;
-    const auto& names = Folded().units[static_cast<std::size_t>(category)];
+    const auto& units = Folded().units[static_cast<std::size_t>(category)];
     if (const auto number = SmallInteger(text)) {
-        if (*number >= -1 && *number < static_cast<int>(names.size())) return number;
+        if (*number >= -1 && *number < static_cast<int>(units.size())) return number;
         return std::nullopt;
     }
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (NameMatches(text, names[i])) return static_cast<int>(i);
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        if (UnitMatches(text, units[i])) return static_cast<int>(i);
     }
     return std::nullopt;
 }
 
-std::optional<UnitRef> FindUnit(std::string_view name) {
-    if (SmallInteger(name)) return std::nullopt;
+std::vector<int> MatchingUnitsIn(int category, std::string_view text) {
+    std::vector<int> found;
+    if (category < 0 || category >= CategoryCount) return found;
+    const auto& units = Folded().units[static_cast<std::size_t>(category)];
+    for (std::size_t i = 0; i < units.size(); ++i)
+        if (UnitMatches(text, units[i])) found.push_back(static_cast<int>(i));
+    return found;
+}
+
+std::vector<UnitRef> FindUnits(std::string_view name) {
+    std::vector<UnitRef> found;
+    if (SmallInteger(name)) return found;
     for (int c = 0; c < CategoryCount; ++c) {
-        if (const auto index = FindUnitIn(c, name)) return UnitRef{c, *index};
+        if (const auto index = FindUnitIn(c, name)) found.push_back(UnitRef{c, *index});
     }
-    return std::nullopt;
+    return found;
 }
 
 std::vector<std::string> CloseUnitNames(std::string_view text, int category) {
@@ -172,10 +215,12 @@ std::vector<std::string> CloseUnitNames(std::string_view text, int category) {
     const auto& folded = Folded();
     std::vector<Candidate> candidates;
     for (int c = 0; c < CategoryCount; ++c) {
-        if (category >= 0 && c != category) continue;
+        const int group = category < 0 || c == category ? 0 : 1;
         const auto table = UnitTable(c);
         for (std::size_t i = 0; i < table.size(); ++i) {
-            Consider(candidates, query, folded.units[static_cast<std::size_t>(c)][i], table[i].Name);
+            const auto& unit = folded.units[static_cast<std::size_t>(c)][i];
+            Consider(candidates, group, query, unit.listName, table[i].Name);
+            for (const std::string_view symbol : unit.symbols) Consider(candidates, group, query, Fold(symbol), symbol);
         }
     }
     return Best(std::move(candidates));
@@ -185,7 +230,7 @@ std::vector<std::string> CloseCategoryNames(std::string_view text) {
     const std::string query = Fold(text);
     std::vector<Candidate> candidates;
     for (int c = 0; c < CategoryCount; ++c) {
-        Consider(candidates, query, Folded().categories[static_cast<std::size_t>(c)], CategoryName(c));
+        Consider(candidates, 0, query, Folded().categories[static_cast<std::size_t>(c)], CategoryName(c));
     }
     return Best(std::move(candidates));
 }

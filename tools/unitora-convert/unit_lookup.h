@@ -1,7 +1,8 @@
 #pragma once
 // Finding categories and units by what a person or a script types: list
-// names in any letter case, the ASCII spellings meter2, meter3 and Reaumur,
-// or (where a category is known) a unit's index.
+// names and spelled-out names (plurals and the like) in any letter case, the
+// ASCII spellings meter2, meter3 and Reaumur, customary symbols exactly as
+// written (km, mL, °C), or (where a category is known) a unit's index.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,11 +22,17 @@ std::optional<int> FindCategory(std::string_view text);
 // "-1" gives -1 (no selection). Other numbers outside the table: nullopt.
 std::optional<int> FindUnitIn(int category, std::string_view text);
 
-// A unit by name in any category (names are unique across the catalogue).
-std::optional<UnitRef> FindUnit(std::string_view name);
+// Every unit of one category that a name or symbol (not an index) matches;
+// the alias table makes that one at most.
+std::vector<int> MatchingUnitsIn(int category, std::string_view text);
 
-// List names that resemble `text`, best first: for "did you mean" messages.
-// category < 0 searches every category.
+// The units a name or symbol means, at most one in each category, in
+// category order (oz: ounce in Mass and ounce (fluid) in Volume).
+std::vector<UnitRef> FindUnits(std::string_view name);
+
+// List names and symbols that resemble `text`, nearest first: for "did you
+// mean" messages. Those of `category` come first; category < 0 searches
+// every category alike.
 std::vector<std::string> CloseUnitNames(std::string_view text, int category);
 std::vector<std::string> CloseCategoryNames(std::string_view text);
 
