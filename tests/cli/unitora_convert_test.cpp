@@ -384,7 +384,7 @@ TEST_F(Cli, SymbolsPluralsAndCategoriesSettledByTheOtherUnit) {
         {{"--category", "Volume", "1", "oz", "oz"}, 0, "1\n", ""},
         {{"1", "oz", "oz"}, 2, "", "Volume (ounce (fluid) to ounce (fluid)) or Mass (ounce to ounce)"},
         {{"1", "Mm", "km"}, 2, "", "unknown unit 'Mm'"},
-        {{"5", "km", "milee"}, 2, "", "did you mean mile, mil, mi"},
+        {{"5", "km", "milee"}, 2, "", "did you mean mile, mil, mi or mile²?"},
         {{"1", "kg", "km"}, 2, "", "not in one category"},
     };
     for (const Case& c : cases) {
@@ -473,18 +473,18 @@ TEST_F(Cli, LineBeyondTheLimitGivesOneErrorAndMemoryStaysBounded) {
         file << head << std::string(Limit - head.size() - 1, '0') << "1\n";
         file << head << std::string(Limit - head.size(), '0') << "1\r\n";
         file << "0\t0\t1\t2\n";
-        // Then 48 MB without a line break, as from /dev/zero, and a last line.
+        // Then 96 MB without a line break, as from /dev/zero, and a last line.
         const std::string zeros(1 << 20, '\0');
-        for (int i = 0; i < 48; ++i) file << zeros;
+        for (int i = 0; i < 96; ++i) file << zeros;
         file << "\n0\t0\t1\t3";
     }
     const RunResult r = RunWithInputFile({"--batch"}, input);
     EXPECT_EQ(r.status, 0) << r.err;
     const std::string tooLong = "error: line longer than 16777216 bytes";
     EXPECT_EQ(r.out, "1\n" + tooLong + "\n2000\n" + tooLong + "\n3000\n");
-    // Two buffers of the limit at most, whatever the input (a sanitizer
-    // build adds its own shadow memory).
-    EXPECT_LT(r.maxResidentKb, 120 * 1024) << "peak resident memory in KB";
+    // About one buffer of the limit, whatever the input (holding the 96 MB
+    // would take more; a sanitizer build adds its own shadow memory).
+    EXPECT_LT(r.maxResidentKb, 96 * 1024) << "peak resident memory in KB";
     std::filesystem::remove(input);
 }
 
@@ -496,7 +496,7 @@ TEST_F(Cli, EveryExampleOfTheManualPageRuns) {
     const auto plain = [](std::string line) {
         const std::pair<const char*, const char*> escapes[] = {
             {"\\(aq", "'"}, {"\\(rs", "\\"}, {"\\(dq", "\""}, {"\\-", "-"}, {"\\(de", "\xC2\xB0"},
-            {"\\(mc", "\xC2\xB5"}, {"\\e", "\\"}, {"\\&", ""}};
+            {"\\(mc", "\xC2\xB5"}, {"\\(S2", "\xC2\xB2"}, {"\\e", "\\"}, {"\\&", ""}};
         for (const auto& [from, to] : escapes) {
             for (std::size_t at = line.find(from); at != std::string::npos; at = line.find(from, at + std::strlen(to)))
                 line.replace(at, std::strlen(from), to);
