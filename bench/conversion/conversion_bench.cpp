@@ -3,6 +3,8 @@
 // same work. Run: bench_conversion [--benchmark_repetitions=5]
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -119,6 +121,55 @@ void BM_Baseline_snprintf(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Baseline_snprintf)->ArgName("wide")->Arg(0)->Arg(1);
+
+// One value in each band of 1000 decades, at every decade of the band: the
+// extended range from 1e-4931 to 1e4931, each a random significand times a
+// power of ten. FormatResult and "%.10Lg" write the same values.
+const std::vector<long double>& DecadeValues(int band) {
+    static std::vector<std::vector<long double>> bands(10);
+    auto& values = bands[static_cast<std::size_t>(band)];
+    if (values.empty()) {
+        std::mt19937_64 random(static_cast<unsigned>(band) + 11);
+        for (int decade = -4931 + 1000 * band; decade < std::min(4932, -3931 + 1000 * band); ++decade) {
+            const long double significand = 1.0L + static_cast<long double>(random() >> 11) * 0x1p-53L * 8.0L;
+            values.push_back(significand * std::pow(10.0L, static_cast<long double>(decade)));
+        }
+    }
+    return values;
+}
+
+void BM_FormatResult_Decades(benchmark::State& state) {
+    const auto& values = DecadeValues(static_cast<int>(state.range(0)));
+    std::size_t i = 0;
+    char buffer[FormatResultCapacity];
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(FormatResultTo(values[i], buffer));
+        benchmark::ClobberMemory();
+        if (++i == values.size()) i = 0;
+    }
+}
+
+void BM_Baseline_snprintf_Decades(benchmark::State& state) {
+    const auto& values = DecadeValues(static_cast<int>(state.range(0)));
+    std::size_t i = 0;
+    char buffer[64];
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(std::snprintf(buffer, sizeof buffer, "%.10Lg", values[i]));
+        benchmark::ClobberMemory();
+        if (++i == values.size()) i = 0;
+    }
+}
+// Band b holds the decades from 1000 b - 4931 on; each band's two
+// measurements run one after the other, so that they share the machine's load.
+const bool DecadesRegistered = [] {
+    for (int band = 0; band < 10; ++band) {
+        benchmark::RegisterBenchmark("BM_FormatResult_Decades", BM_FormatResult_Decades)->ArgName("band")->Arg(band);
+        benchmark::RegisterBenchmark("BM_Baseline_snprintf_Decades", BM_Baseline_snprintf_Decades)
+            ->ArgName("band")
+            ->Arg(band);
+    }
+    return true;
+}();
 
 void BM_ConvertText(benchmark::State& state) {
     const auto& jobs = Jobs();

@@ -186,7 +186,9 @@ std::string Quoted(std::string_view text) {
         cut = Shown;
         while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
     }
-    return "'" + Escaped(text.substr(0, cut)) + (cut < text.size() ? "...'" : "'");
+    std::string quoted(1, '\'');
+    quoted.append(Escaped(text.substr(0, cut))).append(cut < text.size() ? "...'" : "'");
+    return quoted;
 }
 
 // ---------------------------------------------------------------------------
