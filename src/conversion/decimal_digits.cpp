@@ -5,10 +5,9 @@
 // the digits are round-half-even(X) (a result of 10^18 is written 10^17 with
 // e one higher), and e = 18 - s.
 //
-// 10^s is held as P * 2^t with P a 128-bit integer in [2^127, 2^128) that is
-// 10^s truncated (s >= 0: the top bits of the exact integer; s < 0: the top
-// bits of floor(2^L / 10^-s) for L large enough that the quotient keeps at
-// least 192 bits), so 0 <= 10^s - P*2^t < 2^-126 * 10^s. The product m * P is
+// 10^s is held as P * 2^t with P a 128-bit integer in [2^127, 2^128) equal to
+// the top 128 bits of 10^s, cut, or one unit below them (see the table
+// below), so 0 <= 10^s - P*2^t < 2^(t+1) <= 2^-126 * 10^s. The product m * P is
 // exact (192 bits); cutting it at the binary point of X keeps 64 fraction
 // bits, so the computed X' = I + F/2^64 satisfies
 //     0 <= X - X' < 2^-126 * X + 2^-64 < 2^-65 + 2^-64 < 2^-63     (X < 2^61).
