@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <numeric>
 #include <string>
 
@@ -114,6 +116,36 @@ TEST(UnitTables, NamesAndFactorsMatchTheirDecimals) {
         EXPECT_EQ(entry.Name, row.name);
         EXPECT_EQ(entry.Factor, std::strtold(row.decimal, nullptr));
     }
+}
+
+// Every row of every table against unit_rows.tsv, the tables typed out a
+// second time from the published unit list: a one-digit slip in a factor or a
+// name in either place fails here.
+TEST(UnitTables, EveryRowMatchesTheUnitListFile) {
+    std::ifstream file(UNIT_ROWS_FILE);
+    ASSERT_TRUE(file) << UNIT_ROWS_FILE;
+    int rowsPerCategory[CategoryCount] = {};
+    std::string line;
+    while (std::getline(file, line)) {
+        if (line.empty() || line.front() == '#') continue;
+        SCOPED_TRACE(line);
+        std::istringstream fields(line);
+        std::string category, index, name, decimal;
+        ASSERT_TRUE(std::getline(fields, category, '\t') && std::getline(fields, index, '\t') &&
+                    std::getline(fields, name, '\t') && std::getline(fields, decimal));
+        int n = 0;
+        while (n < CategoryCount && CategoryName(n) != category) ++n;
+        ASSERT_LT(n, CategoryCount);
+        const auto table = UnitTable(n);
+        const std::size_t i = std::stoul(index);
+        ASSERT_EQ(static_cast<int>(i), rowsPerCategory[n]) << "rows out of order";
+        ASSERT_LT(i, table.size());
+        EXPECT_EQ(table[i].Name, name);
+        EXPECT_EQ(table[i].Factor, std::strtold(decimal.c_str(), nullptr));
+        ++rowsPerCategory[n];
+    }
+    for (int n = 0; n < CategoryCount; ++n)
+        EXPECT_EQ(static_cast<std::size_t>(rowsPerCategory[n]), UnitTable(n).size()) << CategoryName(n);
 }
 
 TEST(UnitTables, SharedFactorsStayInBothRows) {
