@@ -1,11 +1,21 @@
-# unitora_gtest(name SOURCES... LIBS...): a GoogleTest executable, each test
-# registered with CTest.
+# unitora_gtest(name SOURCES... LIBS... [SLOW pattern...]): a GoogleTest
+# executable, each test registered with CTest under the label "core"; tests
+# matching a SLOW pattern (GoogleTest filter syntax, "Suite.Test") are
+# labelled "slow" instead, so `ctest -LE slow` runs the quick rest alone.
 function(unitora_gtest name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;SLOW" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
   unitora_warnings(${name})
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS core)
+  if(ARG_SLOW)
+    list(JOIN ARG_SLOW ":" slow)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_FILTER "-${slow}"
+      PROPERTIES LABELS core)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_FILTER "${slow}"
+      PROPERTIES LABELS slow)
+  else()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS core)
+  endif()
 endfunction()
 
 # unitora_qt_test(name SOURCES... LIBS...): a Qt Test executable run
