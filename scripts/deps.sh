@@ -14,6 +14,9 @@ packages=(
   # real-window tests, screenshots and desktop-file checks
   xvfb xdotool xclip x11-utils x11-apps imagemagick
   desktop-file-utils appstream man-db
+  # the Debian package: CPack's library dependencies (dpkg-shlibdeps, file)
+  # and the package checker
+  dpkg-dev file lintian
   # the classic command-line converter the batch benchmark compares with
   units
   # character maps for the locale tests (a comma as decimal mark)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test:
-#   1. the normal build and its CTest suite;
+#   1. the normal build and its CTest suite, then the Debian package built
+#      from it and checked by lintian (scripts/package.sh);
 #   2. the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer
 #      (LeakSanitizer on for the non-GUI tests);
 #   3. each libFuzzer target for a bounded time from its seed corpus.
@@ -20,6 +21,9 @@ cmake --build "$build" -j "$jobs"
 
 step "tests"
 ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600
+
+step "Debian package"
+bash "$root/scripts/package.sh" "$build"
 
 if [[ ${UNITORA_QUICK:-0} == 1 ]]; then exit 0; fi
 

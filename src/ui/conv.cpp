@@ -223,9 +223,7 @@ void Tfrm_Converter::BuildPages() {
         page.txt_Out->setGeometry(224, unitora::ui::EditTop, 145, unitora::ui::EditHeight);
         page.txt_Out->setMaxLength(INT_MAX);
         page.txt_Out->setReadOnly(true);
-        QPalette face = page.txt_Out->palette();
-        face.setColor(QPalette::Base, face.color(QPalette::Button));
-        page.txt_Out->setPalette(face);
+        page.txt_Out->setPalette(unitora::ui::ReadOnlyFace(palette()));
         page.txt_Out->setAccessibleName(category + QStringLiteral(" result"));
 
         page.lst_Out = new UnitList(page.pan);
@@ -364,6 +362,10 @@ void Tfrm_Converter::RefreshDecimalMark() {
 
 void Tfrm_Converter::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LocaleChange) Guarded([this] { RefreshDecimalMark(); });
+    // A new palette (the desktop's theme changed) reaches this window before
+    // its children: the output boxes' face follows it.
+    if (event->type() == QEvent::PaletteChange)
+        for (Page& page : Pages) page.txt_Out->setPalette(unitora::ui::ReadOnlyFace(palette()));
     QMainWindow::changeEvent(event);
 }
 

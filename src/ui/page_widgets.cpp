@@ -6,9 +6,45 @@
 #include <QShowEvent>
 #include <QStyledItemDelegate>
 #include <algorithm>
+#include <cstdlib>
 #include <qdrawutil.h>
 
 namespace unitora::ui {
+
+namespace {
+
+// Two faces whose HSL lightness differs by less than this look alike. The
+// light Fusion palette's button face and Base differ by 16.
+constexpr int DistinctLightness = 12;
+// The share of the text colour in the tint of the last resort.
+constexpr double TintShare = 0.12;
+
+bool StandsOut(const QColor& face, const QColor& base) {
+    return std::abs(face.lightness() - base.lightness()) >= DistinctLightness;
+}
+
+QColor Tint(const QColor& base, const QColor& text) {
+    const auto mix = [](double b, double t) { return b + (t - b) * TintShare; };
+    return QColor::fromRgbF(static_cast<float>(mix(base.redF(), text.redF())),
+                            static_cast<float>(mix(base.greenF(), text.greenF())),
+                            static_cast<float>(mix(base.blueF(), text.blueF())));
+}
+
+} // namespace
+
+QPalette ReadOnlyFace(const QPalette& from) {
+    QPalette face;
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        const QColor base = from.color(group, QPalette::Base);
+        const QColor button = from.color(group, QPalette::Button);
+        const QColor window = from.color(group, QPalette::Window);
+        const QColor colour = StandsOut(button, base)   ? button
+                              : StandsOut(window, base) ? window
+                                                        : Tint(base, from.color(group, QPalette::Text));
+        face.setColor(group, QPalette::Base, colour);
+    }
+    return face;
+}
 
 Panel::Panel(QWidget* parent) : QWidget(parent) {}
 

@@ -1,6 +1,7 @@
 #pragma once
-// The panel and the unit list of a category page.
+// The panel, the unit list and the output box's face of a category page.
 #include <QListWidget>
+#include <QPalette>
 #include <QWidget>
 
 namespace unitora::ui {
@@ -51,5 +52,13 @@ private:
     bool scrollPending_ = false;
     bool pressedOnSelected_ = false;
 };
+
+// The face of a read-only output box, derived from the palette `from` in
+// every colour group: the button face, as the panel behind the box, where it
+// stands out from Base, the input boxes' face; else the window colour where
+// that stands out; else Base tinted towards the text colour (palettes whose
+// faces are all alike). Only Base is set in the result, so the box inherits
+// every other role. Reapply it whenever the palette changes.
+QPalette ReadOnlyFace(const QPalette& from);
 
 } // namespace unitora::ui

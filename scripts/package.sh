@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# package.sh [BUILD-DIR]: packs a built tree into unitora_<version>_<arch>.deb
+# (in BUILD-DIR), checks that it holds what the program needs and that its
+# Depends name what the linker cannot see, and runs lintian on it, failing on
+# any error.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$root/build}" && pwd)
+
+rm -f "$build"/unitora_*.deb
+(cd "$build" && cpack -G DEB >/dev/null)
+debs=("$build"/unitora_*.deb)
+deb=${debs[0]}
+[[ -f $deb ]] || { echo "package: no .deb in $build"; exit 1; }
+echo "package: $deb"
+
+status=0
+contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
+for file in \
+  ./usr/bin/unitora \
+  ./usr/bin/unitora-convert \
+  ./usr/share/unitora/help/unitora.qhc \
+  ./usr/share/unitora/help/unitora.qch \
+  ./usr/share/applications/io.github.unitora.Unitora.desktop \
+  ./usr/share/metainfo/io.github.unitora.Unitora.metainfo.xml \
+  ./usr/share/icons/hicolor/scalable/apps/unitora.svg \
+  ./usr/share/man/man1/unitora.1.gz \
+  ./usr/share/man/man1/unitora-convert.1.gz \
+  ./usr/share/doc/unitora/copyright \
+  ./usr/share/doc/unitora/changelog.gz
+do
+  grep -qxF "$file" <<<"$contents" || { echo "package: $file is missing"; status=1; }
+done
+
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "package: Depends: $depends"
+for needed in libqt6widgets6 libqt6help6 qt6-qpa-plugins libqt6sql6-sqlite fonts-liberation; do
+  grep -qE "(^|, )$needed( |,|$)" <<<"$depends" || { echo "package: Depends lacks $needed"; status=1; }
+done
+
+# Errors fail; warnings are shown and each one is explained in the README.
+lintian --fail-on error --display-info "$deb" || { echo "package: lintian found errors"; status=1; }
+exit $status
