@@ -1,16 +1,20 @@
 // The help layer: each Help command opens the one help window in the state
 // it asks for, against the collection built from help/; a missing or broken
 // collection shows the window's own message.
+#include <QApplication>
 #include <QFile>
 #include <QHelpContentWidget>
 #include <QHelpEngineCore>
 #include <QHelpIndexModel>
 #include <QHelpIndexWidget>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPointer>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QtTest>
 
 #include "help.h"
@@ -68,6 +72,7 @@ private slots:
     void unreadableCollectionShowsAMessage_data();
     void unreadableCollectionShowsAMessage();
     void unnamedHelpFileShowsAMessage();
+    void pagesKeepTheirPaperUnderADarkPalette();
 
 private:
     QString builtCollection_;
@@ -327,6 +332,31 @@ void HelpWindowTest::unnamedHelpFileShowsAMessage()
     const QString text = PageText();
     QVERIFY2(text.contains(QStringLiteral("without the name of its help file")), qPrintable(text));
     QVERIFY(!Part<QTabWidget>("helpTabs")->isEnabled());
+}
+
+void HelpWindowTest::pagesKeepTheirPaperUnderADarkPalette()
+{
+    // The pages' own text is dark (unitora.css); a dark desktop must not put
+    // it on a dark ground.
+    QPalette dark(QColor(0x42, 0x42, 0x45), QColor(0x22, 0x20, 0x20));
+    dark.setColor(QPalette::Base, QColor(0x3d, 0x3d, 0x3d));
+    dark.setColor(QPalette::Text, Qt::white);
+    dark.setColor(QPalette::Link, QColor(0x8a, 0xb4, 0xf8));
+    QApplication::setPalette(dark);
+    unitora::ui::OpenHelp(nullptr, HelpCommand::Contents);
+    auto* page = Part<QTextBrowser>("helpPage");
+    QVERIFY(page);
+    const QPalette paper = page->palette();
+    // Links take their colour from the page, not from the desktop's.
+    QColor link;
+    for (QTextBlock block = page->document()->begin(); block.isValid() && !link.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd() && !link.isValid(); ++it)
+            if (it.fragment().charFormat().isAnchor()) link = it.fragment().charFormat().foreground().color();
+    QApplication::setPalette(QPalette());
+    QVERIFY(paper.color(QPalette::Base).lightness() >= 0xf0);
+    QVERIFY(paper.color(QPalette::Text).lightness() < 0x40);
+    QVERIFY(link.isValid());
+    QVERIFY2(link.lightness() < 0x80, qPrintable(link.name()));
 }
 
 QTEST_MAIN(HelpWindowTest)

@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPointer>
 #include <QSplitter>
 #include <QTabWidget>
@@ -141,6 +142,13 @@ HelpPageView::HelpPageView(QWidget* parent) : QTextBrowser(parent)
 {
     setOpenLinks(true);
     setOpenExternalLinks(true);
+    // The pages set their own dark text, links and light tints for notes
+    // and tables (unitora.css): they keep their white paper under a dark
+    // desktop palette too.
+    QPalette paper;
+    paper.setColor(QPalette::Base, Qt::white);
+    paper.setColor(QPalette::Text, QColor(0x1e, 0x1e, 0x1e));
+    setPalette(paper);
 }
 
 QVariant HelpPageView::loadResource(int type, const QUrl& name)
