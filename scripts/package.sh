@@ -38,6 +38,6 @@ for needed in libqt6widgets6 libqt6help6 qt6-qpa-plugins libqt6sql6-sqlite fonts
   grep -qE "(^|, )$needed( |,|$)" <<<"$depends" || { echo "package: Depends lacks $needed"; status=1; }
 done
 
-# Errors fail; warnings are shown and each one is explained in the README.
+# Errors fail; warnings and informational notes are shown.
 lintian --fail-on error --display-info "$deb" || { echo "package: lintian found errors"; status=1; }
 exit $status
