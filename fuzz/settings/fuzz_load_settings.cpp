@@ -1,22 +1,24 @@
-// LoadSettings over an arbitrary settings file, against the fake window:
-// every key is applied whatever the file holds, saving key by key and in one
-// replacement give the same file, and a fresh load of it gives back the
-// window's state exactly.
+// LoadSettings over an arbitrary settings file, in memory: every key is
+// applied whatever the file holds, the frame comes out within reach on one of
+// the screens by the window's own fitting code, and the file that saving
+// gives loads back to the window's state exactly.
+//
+// Nothing touches the disk: the file's reading and writing have their own
+// tests, and here every run costs only the loader and the text rules.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <unistd.h>
 
 #include "fake_settings_window.h"
+#include "frame_fit.h"
 #include "settings.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using unitora::Frame;
+using unitora::FramePlacement;
 using unitora::testing::FakeSettingsWindow;
 using unitora::testing::WindowState;
 
@@ -24,62 +26,59 @@ void Check(bool condition) {
     if (!condition) std::abort();
 }
 
-std::string Contents(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+// A primary screen with a panel at the top and a second screen above and to
+// its right, as the window's frame setters see them.
+constexpr std::array<Frame, 2> Screens{{{0, 24, 1280, 1000}, {1280, -300, 1920, 1080}}};
 
-class Folder {
+// The fake window, its frame placed as the real window places it.
+class ScreenWindow : public FakeSettingsWindow {
 public:
-    // In memory where the system offers it: each run writes the file 45
-    // times, and a disk's rename costs more than the rest of the run.
-    Folder() {
-        std::error_code error;
-        const fs::path base = fs::is_directory("/dev/shm", error) && ::access("/dev/shm", W_OK) == 0
-                                  ? fs::path("/dev/shm")
-                                  : fs::temp_directory_path();
-        std::string pattern = (base / "unitora-fuzz-XXXXXX").string();
-        Check(::mkdtemp(pattern.data()) != nullptr);
-        path_ = pattern;
-    }
-    ~Folder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    const fs::path& Path() const { return path_; }
+    using FakeSettingsWindow::FakeSettingsWindow;
+    void SetFrameTop(int v) override { Place(FramePlacement::Edge::Top, v); }
+    void SetFrameLeft(int v) override { Place(FramePlacement::Edge::Left, v); }
+    void SetFrameWidth(int v) override { Place(FramePlacement::Edge::Width, v); }
+    void SetFrameHeight(int v) override { Place(FramePlacement::Edge::Height, v); }
+    Frame Current() const { return {state.left, state.top, state.width, state.height}; }
 
 private:
-    fs::path path_;
+    void Place(FramePlacement::Edge edge, int value) {
+        calls.push_back("frame");
+        const Frame fitted = placement_.Set(edge, value, Current(), Screens);
+        state.left = fitted.left, state.top = fitted.top;
+        state.width = fitted.width, state.height = fitted.height;
+    }
+    FramePlacement placement_;
 };
+
+bool OnAScreen(const Frame& frame) {
+    for (const Frame& screen : Screens)
+        if (unitora::FrameReachable(frame, screen)) return true;
+    return false;
+}
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const Folder folder;
-    const fs::path file = folder.Path() / "UNITORA.INI";
-    {
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-        Check(out.good());
-    }
-
-    FakeSettingsWindow loaded;
-    (void)unitora::LoadSettings(loaded, file, "Unitora");
+    const std::string input(reinterpret_cast<const char*>(data), size);
+    const WindowState initial;
+    ScreenWindow loaded(initial);
+    (void)unitora::LoadSettings(loaded, unitora::IniText(input), "Unitora");
     // The tab, then the maximized state or the four frame values, then three
     // values for each of the thirteen pages: nothing is skipped.
     Check(loaded.calls.size() == 1 + (loaded.state.maximized ? 1 : 4) + 13 * 3);
     for (const std::string& text : loaded.state.text) Check(unitora::Utf8PrefixLength(text, 1023) == text.size());
+    // Whatever was stored, the frame can be reached, and fitting it again
+    // changes nothing.
+    if (!loaded.state.maximized) {
+        Check(OnAScreen(loaded.Current()));
+        Check(unitora::FitFrame(loaded.Current(), Screens) == loaded.Current());
+    }
 
-    // Both ways of saving give the same file.
-    const fs::path copy = folder.Path() / "copy" / "UNITORA.INI";
-    fs::create_directories(copy.parent_path());
-    fs::copy_file(file, copy, fs::copy_options::overwrite_existing);
-    unitora::SaveSettings(loaded, file, "Unitora", unitora::SyncPolicy::None, unitora::SaveMode::KeyByKey);
-    unitora::SaveSettings(loaded, copy, "Unitora", unitora::SyncPolicy::None, unitora::SaveMode::OneReplacement);
-    Check(Contents(file) == Contents(copy));
-    const WindowState initial;
-    FakeSettingsWindow reloaded(initial);
-    (void)unitora::LoadSettings(reloaded, file, "Unitora");
+    // The saved file reads back to the same state.
+    const std::string saved =
+        unitora::WithIniEntries(input, unitora::SettingsEntries(loaded, "Unitora"));
+    ScreenWindow reloaded(initial);
+    (void)unitora::LoadSettings(reloaded, unitora::IniText(saved), "Unitora");
     WindowState expected = loaded.state;
     if (expected.maximized) {   // the frame is not read back when maximized
         expected.top = initial.top, expected.left = initial.left;

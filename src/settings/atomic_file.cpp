@@ -1,8 +1,10 @@
 #include "atomic_file.h"
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <random>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,15 +57,43 @@ ReadResult ReadWholeFile(const fs::path& path, std::string& out) {
 namespace {
 
 bool WriteAll(int fd, std::string_view data) {
+    off_t offset = 0;
     while (!data.empty()) {
-        const ssize_t put = ::write(fd, data.data(), data.size());
+        const ssize_t put = ::pwrite(fd, data.data(), data.size(), offset);
         if (put < 0) {
             if (errno == EINTR) continue;
             return false;
         }
         data.remove_prefix(static_cast<std::size_t>(put));
+        offset += put;
     }
     return true;
+}
+
+std::string TemporaryPrefix(const std::string& base) { return "." + base + ".tmp-"; }
+
+// Removes the temporary files that a write of `base` killed half way left in
+// `dir`. Each name carries the writing process's id: a file of a process that
+// still runs (another instance saving right now) is left alone.
+void RemoveStaleTemporaries(const fs::path& dir, const std::string& base) {
+    const std::string prefix = TemporaryPrefix(base);
+    std::error_code error;
+    for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (!name.starts_with(prefix)) continue;
+        const std::string_view rest = std::string_view(name).substr(prefix.size());
+        pid_t pid = 0;
+        std::size_t digits = 0;
+        for (; digits < rest.size() && rest[digits] >= '0' && rest[digits] <= '9' && digits < 9; ++digits)
+            pid = pid * 10 + (rest[digits] - '0');
+        if (digits == 0 || digits >= rest.size() || rest[digits] != '-' || pid <= 0) continue;
+        // This process writes one file at a time, so a file with its own id is
+        // a leftover of an earlier process that had the same id.
+        const bool running = pid != ::getpid() && (::kill(pid, 0) == 0 || errno == EPERM);
+        struct stat info {};
+        if (running || ::lstat(it->path().c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        ::unlink(it->path().c_str());
+    }
 }
 
 
@@ -72,7 +102,7 @@ bool WriteAll(int fd, std::string_view data) {
 std::optional<fs::path> CreateTemporary(const fs::path& dir, const std::string& base, FileDescriptor& fd) {
     static std::minstd_rand generator(static_cast<unsigned>(::getpid()) ^ std::random_device{}());
     for (int attempt = 0; attempt < 100; ++attempt) {
-        fs::path candidate = dir / ("." + base + ".tmp-" + std::to_string(::getpid()) + "-" +
+        fs::path candidate = dir / (TemporaryPrefix(base) + std::to_string(::getpid()) + "-" +
                                     std::to_string(generator()));
         const int raw = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (raw >= 0) {
@@ -81,8 +111,24 @@ std::optional<fs::path> CreateTemporary(const fs::path& dir, const std::string& 
         }
         if (errno != EEXIST) return std::nullopt;
     }
+    errno = EEXIST;
     return std::nullopt;
 }
+
+// Writes `contents` over the file itself. Only for a folder that refuses a
+// new file, or a file whose owner a new file could not keep: a crash half way
+// leaves a mixture, which the replacement never does.
+bool RewriteInPlace(const fs::path& target, std::string_view contents, SyncPolicy sync) {
+    FileDescriptor fd(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (fd.Get() < 0) return false;
+    struct stat info {};
+    if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    bool ok = WriteAll(fd.Get(), contents) && ::ftruncate(fd.Get(), static_cast<off_t>(contents.size())) == 0;
+    if (ok && sync != SyncPolicy::None) ok = ::fdatasync(fd.Get()) == 0;
+    return fd.Close() && ok;
+}
+
+bool Writable(const fs::path& file) { return ::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) == 0; }
 
 } // namespace
 
@@ -99,23 +145,52 @@ fs::path FolderOf(const fs::path& file) {
 }
 
 std::optional<fs::path> WriteTarget(const fs::path& path) {
-    std::error_code error;
-    if (!fs::is_symlink(fs::symlink_status(path, error))) return path;
-    fs::path target = fs::canonical(path, error);
-    if (error) return std::nullopt;
-    return target;
+    // Followed link by link, as opening the file would, so that a link to a
+    // file not yet there names the file to create.
+    fs::path target = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code error;
+        if (!fs::is_symlink(fs::symlink_status(target, error))) return target;
+        const fs::path next = fs::read_symlink(target, error);
+        if (error) return std::nullopt;
+        target = next.is_absolute() ? next : FolderOf(target) / next;
+    }
+    return std::nullopt;   // a loop of links
 }
 
 bool ReplaceFile(const fs::path& target, std::string_view contents, SyncPolicy sync) {
     const fs::path dir = FolderOf(target);
+    const std::string base = target.filename().string();
+    struct stat old {};
+    const bool exists = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    // A file its user may not write keeps its contents, even where the
+    // folder would let it be replaced.
+    if (exists && !Writable(target)) return false;
+    RemoveStaleTemporaries(dir, base);
+
     FileDescriptor fd;
-    const std::optional<fs::path> temporary = CreateTemporary(dir, target.filename().string(), fd);
-    if (!temporary) return false;
+    const std::optional<fs::path> temporary = CreateTemporary(dir, base, fd);
+    if (!temporary) {
+        // A folder that takes no new file still lets a writable file be
+        // written where it is.
+        const bool folderRefused = errno == EACCES || errno == EPERM;
+        return exists && folderRefused && RewriteInPlace(target, contents, sync);
+    }
 
     bool ok = true;
-    struct stat old {};
-    if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
-        ok = ::fchmod(fd.Get(), old.st_mode & 07777) == 0;
+    if (exists) {
+        // The new file takes the old one's owner, group and mode. Where the
+        // owner cannot be given (an ordinary user writing another's file
+        // that the group may write) the file is written in place instead.
+        struct stat fresh {};
+        ok = ::fstat(fd.Get(), &fresh) == 0;
+        if (ok && (fresh.st_uid != old.st_uid || fresh.st_gid != old.st_gid) &&
+            ::fchown(fd.Get(), old.st_uid, old.st_gid) != 0) {
+            fd.Close();
+            ::unlink(temporary->c_str());
+            return RewriteInPlace(target, contents, sync);
+        }
+        ok = ok && ::fchmod(fd.Get(), old.st_mode & 07777) == 0;
     }
     ok = ok && WriteAll(fd.Get(), contents);
     if (ok && sync != SyncPolicy::None) ok = ::fdatasync(fd.Get()) == 0;

@@ -477,14 +477,22 @@ std::string SetIniValue(std::string_view contents, std::string_view section, std
 
 // ---- IniFile -----------------------------------------------------------
 
+namespace {
+
+// What a read returns for the stored text (or its absence).
+std::string ReadValue(const std::optional<std::string>& stored, std::string_view defaultValue) {
+    std::string value = stored ? DecodeIniValue(*stored) : std::string(defaultValue);
+    value.resize(Utf8PrefixLength(value, IniFile::MaxValueCharacters));
+    return value;
+}
+
+} // namespace
+
 IniFile::IniFile(fs::path path, SyncPolicy sync) : path_(std::move(path)), sync_(sync) {}
 
 std::string IniFile::ReadString(std::string_view section, std::string_view key,
                                 std::string_view defaultValue) const {
-    std::optional<std::string> stored = ReadStoredValue(path_, section, key);
-    std::string value = stored ? DecodeIniValue(*stored) : std::string(defaultValue);
-    value.resize(Utf8PrefixLength(value, MaxValueCharacters));
-    return value;
+    return ReadValue(ReadStoredValue(path_, section, key), defaultValue);
 }
 
 std::int32_t IniFile::ReadInteger(std::string_view section, std::string_view key,
@@ -518,7 +526,7 @@ void IniFile::WriteEntries(std::span<const Entry> entries) {
     // known: a file that exists but cannot be read is not replaced.
     std::string contents;
     if (ReadWholeFile(*target, contents) == ReadResult::Failed) throw failure;
-    for (const Entry& entry : entries) ApplyIniValue(contents, entry.section, entry.key, entry.value);
+    contents = WithIniEntries(std::move(contents), entries);
     if (!ReplaceFile(*target, contents, sync_)) throw failure;
 }
 
@@ -540,6 +548,27 @@ void IniFile::SyncFolder() const {
     if (!target || !SyncDirectory(FolderOf(*target))) {
         throw WriteFailure();
     }
+}
+
+// ---- IniText -----------------------------------------------------------
+
+std::string IniText::ReadString(std::string_view section, std::string_view key,
+                                std::string_view defaultValue) const {
+    return ReadValue(FindIniValue(contents_, section, key), defaultValue);
+}
+
+std::int32_t IniText::ReadInteger(std::string_view section, std::string_view key,
+                                  std::int32_t defaultValue) const {
+    return ParseIniInteger(ReadString(section, key, "")).value_or(defaultValue);
+}
+
+bool IniText::ReadBool(std::string_view section, std::string_view key, bool defaultValue) const {
+    return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
+}
+
+std::string WithIniEntries(std::string contents, std::span<const IniFile::Entry> entries) {
+    for (const IniFile::Entry& entry : entries) ApplyIniValue(contents, entry.section, entry.key, entry.value);
+    return contents;
 }
 
 } // namespace unitora

@@ -49,6 +49,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace unitora {
 
@@ -115,6 +116,25 @@ private:
     std::filesystem::path path_;
     SyncPolicy sync_;
 };
+
+// The reads of IniFile over a file's contents held in memory: the same
+// values, defaults and limits, without touching any file.
+class IniText {
+public:
+    explicit IniText(std::string contents) : contents_(std::move(contents)) {}
+    std::string ReadString(std::string_view section, std::string_view key,
+                           std::string_view defaultValue) const;
+    std::int32_t ReadInteger(std::string_view section, std::string_view key,
+                             std::int32_t defaultValue) const;
+    bool ReadBool(std::string_view section, std::string_view key, bool defaultValue) const;
+
+private:
+    std::string contents_;
+};
+
+// `contents` with the entries written in order, as IniFile::WriteEntries
+// writes them into the file.
+std::string WithIniEntries(std::string contents, std::span<const IniFile::Entry> entries);
 
 // The integer text rule: "0x"/"0X" before at least one more character reads
 // as "$"; leading spaces (not tabs) are skipped; "$" and 1 to 8 significant

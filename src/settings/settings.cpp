@@ -32,11 +32,8 @@ private:
     std::optional<std::string> message_;
 };
 
-} // namespace
-
-std::optional<std::string> LoadSettings(SettingsWindow& window, const std::filesystem::path& file,
-                                        const std::string& mainSection) {
-    const IniFile ini(file);
+template <class Reader>
+std::optional<std::string> LoadFrom(SettingsWindow& window, const Reader& ini, const std::string& mainSection) {
     FirstError errors;
 
     errors.Run([&] { window.SetTabIndex(ini.ReadInteger(mainSection, "TabIndex", window.TabIndex())); });
@@ -61,6 +58,18 @@ std::optional<std::string> LoadSettings(SettingsWindow& window, const std::files
         errors.Run([&] { window.SetInputText(page, ini.ReadString(section, "ValueIn", "")); });
     }
     return errors.Take();
+}
+
+} // namespace
+
+std::optional<std::string> LoadSettings(SettingsWindow& window, const std::filesystem::path& file,
+                                        const std::string& mainSection) {
+    return LoadFrom(window, IniFile(file), mainSection);
+}
+
+std::optional<std::string> LoadSettings(SettingsWindow& window, const IniText& contents,
+                                        const std::string& mainSection) {
+    return LoadFrom(window, contents, mainSection);
 }
 
 std::vector<IniFile::Entry> SettingsEntries(const SettingsWindow& window, const std::string& mainSection) {

@@ -19,6 +19,9 @@ inline constexpr const char* SettingsFileName = "UNITORA.INI";
 std::optional<std::string> LoadSettings(SettingsWindow& window,
                                         const std::filesystem::path& file,
                                         const std::string& mainSection);
+// The same over the file's contents already in memory.
+std::optional<std::string> LoadSettings(SettingsWindow& window, const IniText& contents,
+                                        const std::string& mainSection);
 
 // Writes all 45 keys in the documented order, as one crash-safe replacement
 // of the file (SaveMode::OneReplacement, SyncPolicy::Data). Throws

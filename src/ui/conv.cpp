@@ -208,7 +208,11 @@ void Tfrm_Converter::BuildPages() {
         page.txt_In = new QLineEdit(page.pan);
         page.txt_In->setObjectName(QStringLiteral("txt_In") + number);
         page.txt_In->setGeometry(unitora::ui::EditLeft, unitora::ui::EditTop, 145, unitora::ui::EditHeight);
-        page.txt_In->setMaxLength(INT_MAX);
+        // The classic limit of a one-line edit box: a longer paste is cut
+        // here as typing stops here. Without it a pasted megabyte would be
+        // laid out again at every caret blink, and no stored value keeps more
+        // than 1023 characters anyway.
+        page.txt_In->setMaxLength(InputMaxLength);
         // Every character goes through the key filter as a key event.
         page.txt_In->setAttribute(Qt::WA_InputMethodEnabled, false);
         page.txt_In->setAccessibleName(category + QStringLiteral(" value"));

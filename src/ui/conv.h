@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "frame_fit.h"
 #include "settings_window.h"
 
 class QAction;
@@ -38,6 +39,8 @@ class Tfrm_Converter : public QMainWindow, public unitora::SettingsWindow {
     Q_OBJECT
 public:
     static constexpr int PageCount = 13;
+    // The most characters an input box holds.
+    static constexpr int InputMaxLength = 32767;
 
     // The controls of one category page.
     struct Page {
@@ -172,6 +175,7 @@ private:
     void SyncFocusTracking();
     QLineEdit* EditOf(QObject* object) const;
     void ApplyPendingFrame();
+    void PlaceFrame(unitora::FramePlacement::Edge edge, int value);
 
     std::function<void()> aboutHandler_;
     std::function<QString()> decimalMarkSource_;
@@ -183,4 +187,5 @@ private:
     std::optional<int> pendingFrameWidth_;
     std::optional<int> pendingFrameHeight_;
     bool shownOnce_ = false;
+    unitora::FramePlacement framePlacement_;
 };

@@ -1,7 +1,9 @@
 // The window as the settings layer sees it.
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QScreen>
 #include <algorithm>
+#include <vector>
 
 #include "conv.h"
 #include "error_guard.h"
@@ -38,27 +40,52 @@ int Tfrm_Converter::FrameHeight() const {
 void Tfrm_Converter::SetFrameTop(int top) {
     // The same value changes nothing, so a window nobody has placed keeps the
     // place the window system gives it.
-    if (top == FrameTop() || CompositorPlacesWindows()) return;
-    move(FrameLeft(), top);
+    if (top == FrameTop()) return;
+    PlaceFrame(unitora::FramePlacement::Edge::Top, top);
 }
 
 void Tfrm_Converter::SetFrameLeft(int left) {
-    if (left == FrameLeft() || CompositorPlacesWindows()) return;
-    move(left, FrameTop());
+    if (left == FrameLeft()) return;
+    PlaceFrame(unitora::FramePlacement::Edge::Left, left);
 }
 
 void Tfrm_Converter::SetFrameWidth(int width) {
     if (width == FrameWidth()) return;
-    const int frame = frameGeometry().width() - geometry().width();
-    if (!shownOnce_) pendingFrameWidth_ = width;
-    resize(std::max(width - frame, 0), height());
+    PlaceFrame(unitora::FramePlacement::Edge::Width, width);
 }
 
 void Tfrm_Converter::SetFrameHeight(int height) {
     if (height == FrameHeight()) return;
-    const int frame = frameGeometry().height() - geometry().height();
-    if (!shownOnce_) pendingFrameHeight_ = height;
-    resize(width(), std::max(height - frame, 0));
+    PlaceFrame(unitora::FramePlacement::Edge::Height, height);
+}
+
+void Tfrm_Converter::PlaceFrame(unitora::FramePlacement::Edge edge, int value) {
+    // Stored numbers may be anything: they are fitted to the screens before
+    // Qt sees them, so a window never costs more than a screenful of pixels
+    // and its title bar stays within reach.
+    std::vector<unitora::Frame> areas;
+    if (const QScreen* primary = QGuiApplication::primaryScreen()) {
+        const QRect area = primary->availableGeometry();
+        areas.push_back({area.left(), area.top(), area.width(), area.height()});
+    }
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect area = screen->availableGeometry();
+        if (screen != QGuiApplication::primaryScreen())
+            areas.push_back({area.left(), area.top(), area.width(), area.height()});
+    }
+    const unitora::Frame current{FrameLeft(), FrameTop(), FrameWidth(), FrameHeight()};
+    const unitora::Frame fitted = framePlacement_.Set(edge, value, current, areas);
+
+    if ((fitted.left != current.left || fitted.top != current.top) && !CompositorPlacesWindows())
+        move(fitted.left, fitted.top);
+    if (fitted.width == current.width && fitted.height == current.height) return;
+    const int frameWidth = frameGeometry().width() - geometry().width();
+    const int frameHeight = frameGeometry().height() - geometry().height();
+    if (!shownOnce_) {
+        if (fitted.width != current.width) pendingFrameWidth_ = fitted.width;
+        if (fitted.height != current.height) pendingFrameHeight_ = fitted.height;
+    }
+    resize(std::max(fitted.width - frameWidth, 0), std::max(fitted.height - frameHeight, 0));
 }
 
 void Tfrm_Converter::ApplyPendingFrame() {

@@ -1,15 +1,20 @@
 // The program from start-up to exit: what exists before the window is shown,
 // every way out writing the settings exactly once, and errors while loading
 // or saving shown once without stopping the program.
+#include <QDir>
 #include <QFile>
+#include <QTemporaryFile>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <QDialog>
+
 #include <csignal>
 #include <functional>
+#include <unistd.h>
 
 #include "about.h"
 #include "startup.h"
@@ -36,6 +41,74 @@ void WriteAll(const QString& path, const QByteArray& text)
 
 using Action = std::function<void(UnitoraProgram&)>;
 
+// Watches for a modal box with the real services in force (a box that really
+// blocks in its own exec()) and sends the process SIGTERM while it is open.
+// Should the box outlive the signal, it is closed after a while so the test
+// fails instead of hanging.
+class SignalIntoBox : public QObject {
+public:
+    SignalIntoBox()
+    {
+        timer_.setInterval(10);
+        connect(&timer_, &QTimer::timeout, this, [this] { Poll(); });
+        timer_.start();
+    }
+    QString boxSeen;        // class of the box that was open at the signal
+    bool boxOutlivedSignal = false;
+
+private:
+    void Poll()
+    {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box) {
+            polls_ = 0;
+            return;
+        }
+        if (boxSeen.isEmpty()) {
+            boxSeen = QString::fromLatin1(box->metaObject()->className());
+            ::raise(SIGTERM);
+        } else if (++polls_ > 500) {
+            boxOutlivedSignal = true;
+            if (auto* dialog = qobject_cast<QDialog*>(box))
+                dialog->reject();
+        }
+    }
+    QTimer timer_;
+    int polls_ = 0;
+};
+
+// Standard error of this process, caught while the object lives.
+class CapturedStderr {
+public:
+    CapturedStderr()
+    {
+        file_.open();
+        std::fflush(stderr);
+        saved_ = ::dup(2);
+        ::dup2(file_.handle(), 2);
+    }
+    ~CapturedStderr() { Release(); }
+    QByteArray Text()
+    {
+        Release();
+        file_.seek(0);
+        return file_.readAll();
+    }
+
+private:
+    void Release()
+    {
+        if (saved_ < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(saved_, 2);
+        ::close(saved_);
+        saved_ = -1;
+    }
+    QTemporaryFile file_;
+    int saved_ = -1;
+};
+
 } // namespace
 
 class StartupTest : public QObject {
@@ -48,6 +121,11 @@ private slots:
     void saveErrorIsShownOnceAndExitStillSucceeds();
     void frameOffEveryScreenComesBackOnScreen();
     void opensReadyToTypeOnTheStoredPage();
+    void signalDuringAStartUpErrorBoxSavesOnceAndEnds();
+    void signalWhileABoxIsOpenTakesTheNormalWayOut_data();
+    void signalWhileABoxIsOpenTakesTheNormalWayOut();
+    void signalWithAnUnwritableFileReportsOnStandardError();
+    void hugeStoredFrameIsFittedToTheScreen();
 };
 
 void StartupTest::creationPrecedesShowing()
@@ -160,6 +238,101 @@ void StartupTest::opensReadyToTypeOnTheStoredPage()
     });
     QCOMPARE(program.Run(), 0);
     QCOMPARE(focused, program.MainWindow().Pages[3].txt_In);
+}
+
+void StartupTest::signalDuringAStartUpErrorBoxSavesOnceAndEnds()
+{
+    QCoreApplication::sendPostedEvents();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("UNITORA.INI"));
+    WriteAll(file, "[Unitora]\nTabIndex=13\n[Length]\nFormatIn=0\nFormatOut=1\nValueIn=5\n");
+    SignalIntoBox signal;
+    UnitoraProgram program(file);   // the load error's box opens in here
+    QCOMPARE(signal.boxSeen, QStringLiteral("QMessageBox"));
+    QVERIFY(!signal.boxOutlivedSignal);
+    QCOMPARE(program.Run(), 0);
+    QCOMPARE(program.SaveCount(), 1);
+    QVERIFY(!program.MainWindow().isVisible());
+    const QByteArray text = ReadAll(file);
+    QCOMPARE(text.count('='), 45);
+    QVERIFY2(text.contains("[Length]\nFormatIn=0\nFormatOut=1\nValueIn=5\n"), text.constData());
+}
+
+void StartupTest::signalWhileABoxIsOpenTakesTheNormalWayOut_data()
+{
+    QTest::addColumn<Action>("openBox");
+    QTest::addColumn<bool>("writable");
+    QTest::newRow("About box") << Action([](UnitoraProgram& p) { p.MainWindow().About1->trigger(); }) << true;
+    QTest::newRow("reset confirmation")
+        << Action([](UnitoraProgram& p) { p.MainWindow().Reset1->trigger(); }) << true;
+    // Exit with a file that cannot be written: the save's own error box.
+    QTest::newRow("save error box") << Action([](UnitoraProgram& p) { p.MainWindow().Exit1->trigger(); })
+                                    << false;
+}
+
+void StartupTest::signalWhileABoxIsOpenTakesTheNormalWayOut()
+{
+    QFETCH(Action, openBox);
+    QFETCH(bool, writable);
+    QCoreApplication::sendPostedEvents();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("UNITORA.INI"));
+    if (!writable)
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("UNITORA.INI")));
+    UnitoraProgram program(file);
+    SignalIntoBox signal;
+    QTimer::singleShot(0, &program.MainWindow(), [&] {
+        program.MainWindow().Pages[0].txt_In->setText(QStringLiteral("7"));
+        openBox(program);
+    });
+    CapturedStderr err;
+    QCOMPARE(program.Run(), 0);
+    QVERIFY(!signal.boxSeen.isEmpty());
+    QVERIFY(!signal.boxOutlivedSignal);
+    QCOMPARE(program.SaveCount(), 1);
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+    if (writable) {
+        // The reset was not confirmed: the value stands.
+        QVERIFY(ReadAll(file).contains("[Length]\nFormatIn=-1\nFormatOut=-1\nValueIn=7\n"));
+        QCOMPARE(err.Text(), QByteArray());
+    }
+}
+
+void StartupTest::signalWithAnUnwritableFileReportsOnStandardError()
+{
+    QCoreApplication::sendPostedEvents();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("UNITORA.INI"));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("UNITORA.INI")));
+    UnitoraProgram program(file);
+    SignalIntoBox boxes;   // would answer a box; none may open
+    QTimer::singleShot(0, &program.MainWindow(), [] { ::raise(SIGTERM); });
+    CapturedStderr err;
+    QCOMPARE(program.Run(), 0);
+    QVERIFY2(boxes.boxSeen.isEmpty(), qPrintable(boxes.boxSeen));
+    QCOMPARE(program.SaveCount(), 1);
+    QCOMPARE(err.Text(), QByteArray("unitora: Unable to write to UNITORA.INI.\n"));
+}
+
+void StartupTest::hugeStoredFrameIsFittedToTheScreen()
+{
+    FakeServices services;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("UNITORA.INI"));
+    WriteAll(file, "[Unitora]\nFormTop=2147483647\nFormLeft=2147483647\n"
+                   "FormWidth=2147483647\nFormHeight=2147483647\n");
+    UnitoraProgram program(file);
+    auto& w = program.MainWindow();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY(w.FrameWidth() <= area.width() && w.FrameHeight() <= area.height());
+    QVERIFY(w.FrameTop() >= area.top() && w.FrameTop() <= area.bottom());
+    QVERIFY(w.FrameLeft() + unitora::FrameGrip <= area.right() + 1);
+    QTimer::singleShot(0, &w, [&] { w.close(); });
+    QCOMPARE(program.Run(), 0);
+    // The fitted frame is what the next start reads: the file heals.
+    const QByteArray text = ReadAll(file);
+    QVERIFY2(text.contains(QByteArray("FormWidth=") + QByteArray::number(w.FrameWidth()) + '\n'), text.constData());
+    QVERIFY(!text.contains("2147483647"));
 }
 
 UNITORA_UI_TEST_MAIN(StartupTest)

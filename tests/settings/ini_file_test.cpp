@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <fcntl.h>
+#include <functional>
+#include <grp.h>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -407,13 +410,130 @@ TEST_F(IniFileTest, SettingsPathThatIsAFolderIsNotReplaced) {
     EXPECT_EQ(Names(Dir()), std::set<std::string>{"UNITORA.INI"});
 }
 
-TEST_F(IniFileTest, ReadOnlyFolderLeavesTheOldFileByteIdentical) {
+// Runs `body` as an ordinary user, for whom file and folder permissions
+// bind: this user, or when the tests run as root, "nobody" in a child
+// process, with the test folder given to it. `body` says what went wrong, or
+// nothing.
+std::string AsOrdinaryUser(const fs::path& dir, const std::function<std::string()>& body) {
+    if (::geteuid() != 0) return body();
+    constexpr uid_t nobody = 65534;
+    for (const auto& entry : fs::recursive_directory_iterator(dir))
+        if (::lchown(entry.path().c_str(), nobody, nobody) != 0) return "chown failed";
+    if (::lchown(dir.c_str(), nobody, nobody) != 0) return "chown failed";
+    int channel[2];
+    if (::pipe(channel) != 0) return "no pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        std::string result = "could not become nobody";
+        if (::setgroups(0, nullptr) == 0 && ::setgid(nobody) == 0 && ::setuid(nobody) == 0) {
+            try {
+                result = body();
+            } catch (const std::exception& e) {
+                result = std::string("threw: ") + e.what();
+            }
+        }
+        [[maybe_unused]] const auto written = ::write(channel[1], result.data(), result.size());
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    std::string result;
+    char buffer[256];
+    for (ssize_t got; (got = ::read(channel[0], buffer, sizeof buffer)) > 0;) result.append(buffer, static_cast<std::size_t>(got));
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return result;
+}
+
+std::string WriteFails(const fs::path& file) {
+    try {
+        IniFile(file).WriteInteger("Unitora", "TabIndex", 4);
+    } catch (const UnableToWrite&) {
+        return "";
+    }
+    return "written";
+}
+
+TEST_F(IniFileTest, FileItsUserMayNotWriteKeepsItsContents) {
     const std::string old = "[Unitora]\nTabIndex=3\n";
     WriteBytes(File(), old);
-    if (!MakeFolderReadOnly()) GTEST_SKIP() << "folder permissions do not bind this user";
-    EXPECT_THROW(IniFile(File()).WriteInteger("Unitora", "TabIndex", 4), UnableToWrite);
+    ASSERT_EQ(::chmod(File().c_str(), 0444), 0);
+    EXPECT_EQ(AsOrdinaryUser(Dir(), [&] { return WriteFails(File()); }), "");
     EXPECT_EQ(ReadBytes(File()), old);
     EXPECT_EQ(Names(Dir()), std::set<std::string>{"UNITORA.INI"});
+}
+
+// A folder that takes no new file: a file its user may write is written in
+// place; one it may not write keeps its contents.
+TEST_F(IniFileTest, ReadOnlyFolderWritesAWritableFileInPlaceOnly) {
+    const std::string old = "; mine\n[Unitora]\nTabIndex=3\nFormTop=100000\n";
+    for (const mode_t mode : {0644, 0444}) {
+        ::chmod(Dir().c_str(), 0755);
+        WriteBytes(File(), old);
+        ASSERT_EQ(::chmod(File().c_str(), mode), 0);
+        struct stat before {};
+        ASSERT_EQ(::stat(File().c_str(), &before), 0);
+        const std::string outcome = AsOrdinaryUser(Dir(), [&]() -> std::string {
+            if (::chmod(Dir().c_str(), 0555) != 0) return "chmod failed";
+            if (!MakeFolderReadOnly()) return "folder still writable";
+            if (mode == 0444) return WriteFails(File());
+            IniFile(File()).WriteInteger("Unitora", "TabIndex", 4);
+            return "";
+        });
+        EXPECT_EQ(outcome, "") << std::oct << mode;
+        EXPECT_EQ(ReadBytes(File()), mode == 0644 ? "; mine\n[Unitora]\nTabIndex=4\nFormTop=100000\n" : old)
+            << std::oct << mode;
+        struct stat after {};
+        ASSERT_EQ(::stat(File().c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(Names(Dir()), std::set<std::string>{"UNITORA.INI"});
+    }
+}
+
+TEST_F(IniFileTest, ReplacementKeepsTheFileOwnerAndGroup) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root writes a file that others own";
+    WriteBytes(File(), "[Unitora]\nTabIndex=3\n");
+    ASSERT_EQ(::chown(File().c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(File().c_str(), 0600), 0);
+    IniFile(File()).WriteInteger("Unitora", "TabIndex", 4);
+    struct stat info {};
+    ASSERT_EQ(::stat(File().c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 65534u);
+    EXPECT_EQ(info.st_gid, 65534u);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    EXPECT_EQ(ReadBytes(File()), "[Unitora]\nTabIndex=4\n");
+}
+
+TEST_F(IniFileTest, DanglingLinkCreatesItsTarget) {
+    // A relative link, to a folder not there yet.
+    fs::create_symlink(fs::path("dotfiles") / "unitora.ini", File());
+    IniFile(File()).WriteInteger("Unitora", "TabIndex", 4);
+    EXPECT_TRUE(fs::is_symlink(File()));
+    EXPECT_EQ(ReadBytes(Dir() / "dotfiles" / "unitora.ini"), "[Unitora]\nTabIndex=4\n");
+    EXPECT_EQ(IniFile(File()).ReadInteger("Unitora", "TabIndex", 0), 4);
+    // A loop of links is no file.
+    fs::create_symlink("loop-b", Dir() / "loop-a");
+    fs::create_symlink("loop-a", Dir() / "loop-b");
+    EXPECT_THROW(IniFile(Dir() / "loop-a").WriteInteger("Unitora", "TabIndex", 4), UnableToWrite);
+}
+
+TEST_F(IniFileTest, TemporariesOfKilledWritesGoAndARunningInstancesStay) {
+    // A process that has ended, one that runs (this test's parent), this
+    // process itself (an earlier process with the same id), and another file's.
+    const pid_t ended = ::fork();
+    if (ended == 0) ::_exit(0);
+    ASSERT_GT(ended, 0);
+    ::waitpid(ended, nullptr, 0);
+    const auto temporary = [](const std::string& base, pid_t pid) {
+        return "." + base + ".tmp-" + std::to_string(pid) + "-12345";
+    };
+    const std::string running = temporary("UNITORA.INI", ::getppid());
+    const std::string other = temporary("other.ini", ended);
+    for (const std::string& name : {temporary("UNITORA.INI", ended), temporary("UNITORA.INI", ::getpid()), running, other})
+        WriteBytes(Dir() / name, std::string(1000, 'x'));
+    IniFile(File()).WriteInteger("Unitora", "TabIndex", 4);
+    EXPECT_EQ(Names(Dir()), (std::set<std::string>{"UNITORA.INI", running, other}));
 }
 
 } // namespace

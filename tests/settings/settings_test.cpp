@@ -428,8 +428,11 @@ TEST_F(SettingsTest, NoKeyIsWrittenAfterTheFirstFailure) {
     }
 }
 
-TEST_F(SettingsTest, ReadOnlyFolderFailsTheSaveAndKeepsTheFile) {
+// (A writable file in a read-only folder is written in place; see the
+// INI file's tests.)
+TEST_F(SettingsTest, ReadOnlyFileInAReadOnlyFolderFailsTheSaveAndKeepsTheFile) {
     WriteBytes(File(), AreaPageFile);
+    ASSERT_EQ(::chmod(File().c_str(), 0444), 0);
     if (!MakeFolderReadOnly()) GTEST_SKIP() << "folder permissions do not bind this user";
     WindowState changed;
     EXPECT_THROW(Save(changed), UnableToWrite);

@@ -24,6 +24,7 @@ private slots:
 
     void cutCopyPasteRoundTrip();
     void pasteIsNotFiltered();
+    void longPasteIsCutToTheBoxLimit();
     void shortcutsGoThroughTheEditMenu_data();
     void shortcutsGoThroughTheEditMenu();
     void contextMenuGoesThroughTheEditMenu();
@@ -227,6 +228,30 @@ void EditTest::pasteIsNotFiltered() {
     window->RunEditCommand(window->Paste1);
     QCOMPARE(page.txt_In->text(), QStringLiteral("12abc"));
     QCOMPARE(page.txt_Out->text(), QStringLiteral("invalid number"));
+}
+
+void EditTest::longPasteIsCutToTheBoxLimit() {
+    // Ten million characters, of which only the first 32,767 fit: zeros and
+    // a 5 that still read as the number 5; the nines after it are cut.
+    const int limit = Tfrm_Converter::InputMaxLength;
+    FakeServices services;
+    services.clipboard = QString(limit - 1, QLatin1Char('0')) + QLatin1Char('5') +
+                         QString(10'000'000, QLatin1Char('9'));
+    auto window = ShownWindow();
+    QVERIFY(window);
+    auto& page = window->Pages[0];
+    window->SetSelectedIn(0, 0);
+    window->SetSelectedOut(0, 1);
+    page.txt_In->setFocus(Qt::TabFocusReason);
+    window->RunEditCommand(window->Paste1);
+    QCOMPARE(page.txt_In->text().size(), limit);
+    QVERIFY(page.txt_In->text().endsWith(QLatin1String("05")));
+    QCOMPARE(page.txt_Out->text(), QStringLiteral("5000"));
+    // Typing stops at the same limit.
+    page.txt_In->end(false);
+    QTest::keyClick(page.txt_In, Qt::Key_1);
+    QCOMPARE(page.txt_In->text().size(), limit);
+    QCOMPARE(page.txt_Out->text(), QStringLiteral("5000"));
 }
 
 void EditTest::shortcutsGoThroughTheEditMenu_data() {

@@ -82,7 +82,7 @@ void WindowTest::controlsAreNamedAndDescribed() {
         QCOMPARE(page.lst_Out->accessibleName(), category + " output unit");
         QVERIFY(!page.txt_In->isReadOnly());
         QVERIFY(page.txt_Out->isReadOnly());
-        QVERIFY(page.txt_In->maxLength() >= 1 << 30);
+        QCOMPARE(page.txt_In->maxLength(), 32767);
         // Focus order within the page.
         QCOMPARE(NextTabStop(page.txt_In), static_cast<QWidget*>(page.lst_In));
         QCOMPARE(NextTabStop(page.lst_In), static_cast<QWidget*>(page.txt_Out));

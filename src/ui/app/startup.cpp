@@ -1,12 +1,11 @@
 #include "startup.h"
 
-#include <QDir>
+#include <QDialog>
 #include <QLineEdit>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QSessionManager>
-#include <QStandardPaths>
 
+#include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -21,6 +20,7 @@
 #include "help.h"
 #include "quit_signals.h"
 #include "settings.h"
+#include "settings_path.h"
 #include "tab_set.h"
 #include "ui_services.h"
 #include "unit_tables.h"
@@ -31,24 +31,20 @@ namespace {
 const QString kTitle = QStringLiteral("Unitora");
 const QString kHelpFile = QStringLiteral("UNITORA.HLP");
 
-// A stored frame that no screen shows would open a window nobody can reach:
-// it is moved onto the primary screen, keeping its size. (Where the
-// compositor places windows, the frame's setters leave the place alone.)
-void KeepOnScreen(Tfrm_Converter& window)
+// Closes every modal box, innermost first; each one's own loop then returns
+// to the code that opened it. A box that refuses to go (none of ours does)
+// cannot hold the loop for long: the quit that follows ends its loop too.
+void CloseModalBoxes()
 {
-    if (window.IsMaximized())
-        return;
-    const QRect frame(window.FrameLeft(), window.FrameTop(), window.FrameWidth(), window.FrameHeight());
-    const auto screens = QGuiApplication::screens();
-    for (const QScreen* screen : screens)
-        if (screen->availableGeometry().intersects(frame))
+    for (int round = 0; round < 16; ++round) {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box)
             return;
-    const QScreen* primary = QGuiApplication::primaryScreen();
-    if (!primary)
-        return;
-    const QRect area = primary->availableGeometry();
-    window.SetFrameLeft(area.left() + std::max(0, (area.width() - frame.width()) / 2));
-    window.SetFrameTop(area.top() + std::max(0, (area.height() - frame.height()) / 2));
+        if (auto* dialog = qobject_cast<QDialog*>(box))
+            dialog->reject();
+        else
+            box->close();
+    }
 }
 
 // Quits the loop when the main window has been closed (by its close box,
@@ -72,13 +68,16 @@ private:
 
 QString SettingsFilePath()
 {
-    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    return QDir(base).filePath(QStringLiteral("unitora/UNITORA.INI"));
+    return QString::fromStdString(SettingsPath().string());
 }
 
 UnitoraProgram::UnitoraProgram(QString settingsFile)
-    : settingsFile_(std::move(settingsFile)), frm_Converter(std::make_unique<Tfrm_Converter>())
+    : settingsFile_(std::move(settingsFile)),
+      quitSignals_(std::make_unique<QuitSignals>()),
+      frm_Converter(std::make_unique<Tfrm_Converter>())
 {
+    QObject::connect(quitSignals_.get(), &QuitSignals::quitRequested, frm_Converter.get(),
+                     [this] { QuitUnattended(); });
     FormCreate();
     frm_About = new Tfrm_About(frm_Converter.get());
     frm_Converter->SetAboutHandler([this] { frm_About->ShowModal(TotalUnitCount()); });
@@ -97,13 +96,10 @@ void UnitoraProgram::FormCreate()
         if (error)
             Services().ShowError(frm_Converter.get(), QString::fromStdString(*error) + QLatin1Char('.'));
     });
-    Guarded([this] { KeepOnScreen(*frm_Converter); });
 }
 
 int UnitoraProgram::Run()
 {
-    QuitSignals quitSignals;
-    QObject::connect(&quitSignals, &QuitSignals::quitRequested, qApp, [] { QCoreApplication::quit(); });
     // The session may end the process once the data is committed: save now.
     const auto commit = QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp,
                                          [this](QSessionManager&) { SessionEnding(); });
@@ -113,14 +109,31 @@ int UnitoraProgram::Run()
     const int page = frm_Converter->Notebook1->PageIndex();
     if (page >= 0 && page < CategoryCount)
         frm_Converter->Pages[static_cast<std::size_t>(page)].txt_In->setFocus();
-    frm_Converter->show();
-    QApplication::exec();
+    // A quit taken while start-up still had a box open ends the run here.
+    if (!quitting_) {
+        frm_Converter->show();
+        QApplication::exec();
+    }
     QObject::disconnect(commit);
     FormDestroy();
     return 0;
 }
 
-void UnitoraProgram::SessionEnding() { Save(); }
+void UnitoraProgram::SessionEnding()
+{
+    unattended_ = true;
+    Save();
+}
+
+void UnitoraProgram::QuitUnattended()
+{
+    unattended_ = true;
+    quitting_ = true;
+    CloseModalBoxes();
+    // Ends the main loop and any box's loop still on the way out; a loop
+    // started after this returns at once.
+    QCoreApplication::exit(0);
+}
 
 void UnitoraProgram::FormDestroy()
 {
@@ -134,11 +147,19 @@ void UnitoraProgram::FormDestroy()
 
 void UnitoraProgram::Save()
 {
+    ErrorScope scope;
     Guarded([this] {
         savedSnapshot_ = SettingsEntries(*frm_Converter, kTitle.toStdString());
         ++saveCount_;
         SaveSettings(*frm_Converter, settingsFile_.toStdString(), kTitle.toStdString());
     });
+    const std::exception_ptr error = scope.Take();
+    if (!error)
+        return;
+    if (unattended_)
+        std::fprintf(stderr, "unitora: %s.\n", qPrintable(ErrorMessage(error)));
+    else
+        ReportError(frm_Converter.get(), error);
 }
 
 int RunUnitora(int& argc, char** argv)

@@ -17,6 +17,8 @@ class Tfrm_Converter;
 
 namespace unitora::ui {
 
+class QuitSignals;
+
 // Where the settings file lives: $XDG_CONFIG_HOME/unitora/UNITORA.INI, by
 // default ~/.config/unitora/UNITORA.INI.
 QString SettingsFilePath();
@@ -40,6 +42,12 @@ public:
     // session may end the process before the loop returns.
     void SessionEnding();
 
+    // A quit that nobody watches (a signal): every modal box open is closed
+    // and the program takes its normal way out, at once or, during start-up,
+    // as soon as the window exists. A write failure from then on goes to
+    // standard error instead of a box that nobody would answer.
+    void QuitUnattended();
+
     Tfrm_Converter& MainWindow() { return *frm_Converter; }
     Tfrm_About& AboutBox() { return *frm_About; }
     // How many times the settings have been written in this run.
@@ -51,12 +59,17 @@ private:
     void Save();
 
     QString settingsFile_;
+    // Installed first, so a signal during start-up (an error box open) also
+    // takes the normal way out.
+    std::unique_ptr<QuitSignals> quitSignals_;
     std::unique_ptr<Tfrm_Converter> frm_Converter;
     Tfrm_About* frm_About = nullptr;   // owned by the main window
     std::unique_ptr<QObject> closeWatcher_;
     // The keys of the last save, to tell whether it is still current.
     std::optional<std::vector<IniFile::Entry>> savedSnapshot_;
     int saveCount_ = 0;
+    bool quitting_ = false;     // a quit came before or during the loop
+    bool unattended_ = false;   // nobody is there to answer a box
 };
 
 // Runs Unitora and returns the process's exit code (always 0).

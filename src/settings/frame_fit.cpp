@@ -1,0 +1,86 @@
+#include "frame_fit.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace unitora {
+namespace {
+
+using Wide = std::int64_t;
+
+// The window system's own coordinate range; nothing larger is ever asked of it.
+constexpr Wide Extent = 32767;
+
+int Clamp(Wide value, Wide low, Wide high) { return static_cast<int>(std::clamp(value, low, high)); }
+
+Wide Overlap(Wide start, Wide length, Wide areaStart, Wide areaLength) {
+    const Wide from = std::max(start, areaStart);
+    const Wide to = std::min(start + std::max<Wide>(length, 0), areaStart + areaLength);
+    return std::max<Wide>(to - from, 0);
+}
+
+bool Usable(const Frame& area) { return area.width > 0 && area.height > 0; }
+
+// The range of the near edge that keeps `grip` pixels of a `length` long
+// side on an area from `start`, `extent` long.
+struct Range {
+    Wide low, high;
+};
+Range NearEdgeRange(Wide length, Wide start, Wide extent) {
+    const Wide grip = std::min<Wide>(FrameGrip, length);
+    return {start - length + grip, start + extent - grip};
+}
+
+} // namespace
+
+Frame FitFrame(const Frame& wanted, std::span<const Frame> areas) {
+    for (const Frame& area : areas)
+        if (FrameReachable(wanted, area)) return wanted;
+    const Frame* best = nullptr;
+    Wide bestOverlap = -1;
+    for (const Frame& area : areas) {
+        if (!Usable(area)) continue;
+        const Wide overlap = Overlap(wanted.left, wanted.width, area.left, area.width) *
+                             Overlap(wanted.top, wanted.height, area.top, area.height);
+        if (overlap > bestOverlap) best = &area, bestOverlap = overlap;
+    }
+    if (!best) {
+        return {Clamp(wanted.left, -Extent, Extent), Clamp(wanted.top, -Extent, Extent),
+                Clamp(wanted.width, 0, Extent), Clamp(wanted.height, 0, Extent)};
+    }
+    const Frame& area = *best;
+    Frame fitted;
+    fitted.width = Clamp(wanted.width, 0, area.width);
+    fitted.height = Clamp(wanted.height, 0, area.height);
+    const Range across = NearEdgeRange(fitted.width, area.left, area.width);
+    fitted.left = Clamp(wanted.left, across.low, across.high);
+    // The top edge itself, where the title bar is, never goes above the area.
+    const Range down = NearEdgeRange(fitted.height, area.top, area.height);
+    fitted.top = Clamp(wanted.top, area.top, down.high);
+    return fitted;
+}
+
+bool FrameReachable(const Frame& frame, const Frame& area) {
+    if (!Usable(area) || frame.width < 0 || frame.height < 0 || frame.width > area.width ||
+        frame.height > area.height)
+        return false;
+    const Range across = NearEdgeRange(frame.width, area.left, area.width);
+    const Range down = NearEdgeRange(frame.height, area.top, area.height);
+    return frame.left >= across.low && frame.left <= across.high && frame.top >= area.top &&
+           frame.top <= down.high;
+}
+
+Frame FramePlacement::Set(Edge edge, int value, const Frame& current, std::span<const Frame> areas) {
+    if (!given_ || *given_ != current) wanted_ = current;
+    Frame& wanted = *wanted_;
+    switch (edge) {
+    case Edge::Top: wanted.top = value; break;
+    case Edge::Left: wanted.left = value; break;
+    case Edge::Width: wanted.width = value; break;
+    case Edge::Height: wanted.height = value; break;
+    }
+    given_ = FitFrame(wanted, areas);
+    return *given_;
+}
+
+} // namespace unitora

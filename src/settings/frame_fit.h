@@ -1,0 +1,50 @@
+#pragma once
+// Where a window may be put from stored numbers: any four 32-bit integers
+// come out as a frame the user can see and reach. The arithmetic is done in
+// 64 bits, so no value, however large, overflows on the way.
+#include <optional>
+#include <span>
+
+namespace unitora {
+
+// An outer window frame or a screen's available area, in screen pixels.
+struct Frame {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const Frame&) const = default;
+};
+
+// How much of the top edge must stay on the screen so the title bar can be
+// taken with the mouse.
+inline constexpr int FrameGrip = 32;
+
+// The frame fitted to one of `areas` (the first is the primary screen's):
+// the area it overlaps most, or the first when it overlaps none. The size is
+// at most the area's and never negative; the top edge lies on the area, and
+// at least FrameGrip pixels of it (the whole of a narrower frame) lie
+// across the area's width. A frame that already obeys this comes back
+// unchanged. With no area at all, only the size is kept within 0..32767.
+Frame FitFrame(const Frame& wanted, std::span<const Frame> areas);
+
+// Whether `frame` obeys FitFrame's rules for `area`.
+bool FrameReachable(const Frame& frame, const Frame& area);
+
+// The window's frame as the stored values ask for it, one edge at a time.
+// Each value is fitted together with the others asked for so far, so fitting
+// the left edge to the old width does not stay when the stored width comes.
+class FramePlacement {
+public:
+    enum class Edge { Top, Left, Width, Height };
+    // `current` is the frame the window has now; the result is the frame to
+    // give it. A window moved since the last call starts afresh from where
+    // it is.
+    Frame Set(Edge edge, int value, const Frame& current, std::span<const Frame> areas);
+
+private:
+    std::optional<Frame> wanted_;
+    std::optional<Frame> given_;
+};
+
+} // namespace unitora
