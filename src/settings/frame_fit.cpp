@@ -52,11 +52,10 @@ Frame FitFrame(const Frame& wanted, std::span<const Frame> areas) {
     Frame fitted;
     fitted.width = Clamp(wanted.width, 0, area.width);
     fitted.height = Clamp(wanted.height, 0, area.height);
-    const Range across = NearEdgeRange(fitted.width, area.left, area.width);
-    fitted.left = Clamp(wanted.left, across.low, across.high);
-    // The top edge itself, where the title bar is, never goes above the area.
-    const Range down = NearEdgeRange(fitted.height, area.top, area.height);
-    fitted.top = Clamp(wanted.top, area.top, down.high);
+    // Out of reach: the whole window comes onto the area, as near to where it
+    // was asked for as it can be.
+    fitted.left = Clamp(wanted.left, area.left, Wide{area.left} + area.width - fitted.width);
+    fitted.top = Clamp(wanted.top, area.top, Wide{area.top} + area.height - fitted.height);
     return fitted;
 }
 

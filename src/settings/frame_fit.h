@@ -20,15 +20,19 @@ struct Frame {
 // taken with the mouse.
 inline constexpr int FrameGrip = 32;
 
-// The frame fitted to one of `areas` (the first is the primary screen's):
-// the area it overlaps most, or the first when it overlaps none. The size is
-// at most the area's and never negative; the top edge lies on the area, and
-// at least FrameGrip pixels of it (the whole of a narrower frame) lie
-// across the area's width. A frame that already obeys this comes back
-// unchanged. With no area at all, only the size is kept within 0..32767.
+// A frame is within reach on an area when its size is at most the area's and
+// not negative, its top edge lies on the area with FrameGrip pixels below it
+// (the whole of a lower frame), and at least FrameGrip pixels of the top edge
+// (the whole of a narrower frame) lie across the area's width.
+//
+// FitFrame gives back a frame within reach on one of `areas` (the first is
+// the primary screen's) unchanged. Any other is fitted to the area it
+// overlaps most, or the first when it overlaps none: its size cut to the
+// area's, and the whole frame moved onto the area. With no area at all, the
+// place and size are only kept within -32767..32767 and 0..32767.
 Frame FitFrame(const Frame& wanted, std::span<const Frame> areas);
 
-// Whether `frame` obeys FitFrame's rules for `area`.
+// Whether `frame` is within reach on `area`.
 bool FrameReachable(const Frame& frame, const Frame& area);
 
 // The window's frame as the stored values ask for it, one edge at a time.

@@ -31,14 +31,16 @@ TEST(FrameFit, FitsEveryStoredFrameToAScreen) {
     const Case cases[] = {
         {"on screen: unchanged", {100, 50, 400, 300}, {100, 50, 400, 300}},
         {"whole screen: unchanged", {0, 0, 1280, 1024}, {0, 0, 1280, 1024}},
-        {"largest integers", {INT_MAX, INT_MAX, INT_MAX, INT_MAX}, {1248, 992, 1280, 1024}},
+        {"largest integers", {INT_MAX, INT_MAX, INT_MAX, INT_MAX}, {0, 0, 1280, 1024}},
         {"smallest integers", {INT_MIN, INT_MIN, INT_MIN, INT_MIN}, {0, 0, 0, 0}},
-        {"far right, any width", {INT_MAX, 10, 391, 331}, {1248, 10, 391, 331}},
+        {"far right", {INT_MAX, 10, 391, 331}, {889, 10, 391, 331}},
         {"title bar above the screen by 299", {10, -299, 391, 300}, {10, 0, 391, 300}},
-        {"top at the bottom edge", {10, 1023, 391, 300}, {10, 992, 391, 300}},
+        {"a grip below the top edge is on", {10, 992, 391, 300}, {10, 992, 391, 300}},
         {"left of the screen, a grip still on", {-368, 10, 400, 300}, {-368, 10, 400, 300}},
-        {"left of the screen, less than a grip on", {-369, 10, 400, 300}, {-368, 10, 400, 300}},
-        {"narrower than a grip stays whole", {1275, 10, 20, 20}, {1260, 10, 20, 20}},
+        {"top edge too low: all of it comes on", {10, 993, 391, 300}, {10, 724, 391, 300}},
+        {"left of the screen, less than a grip on", {-369, 10, 400, 300}, {0, 10, 400, 300}},
+        {"narrower than a grip, all of it on", {1260, 10, 20, 20}, {1260, 10, 20, 20}},
+        {"narrower than a grip, partly off", {1261, 10, 20, 20}, {1260, 10, 20, 20}},
         {"negative size", {10, 10, -5, -100000}, {10, 10, 0, 0}},
         {"too large, in place", {0, 0, 100000, 100000}, {0, 0, 1280, 1024}},
     };
@@ -53,9 +55,9 @@ TEST(FrameFit, ChoosesTheScreenTheFrameIsMostlyOnElseThePrimary) {
     const std::vector<Frame> two{Screen, Right};
     EXPECT_EQ(FitFrame({2000, 100, 400, 300}, two), (Frame{2000, 100, 400, 300}));
     // Mostly on the right screen: fitted to it, not to the primary.
-    EXPECT_EQ(FitFrame({1200, -50, 4000, 300}, two), (Frame{1200, 0, 1920, 300}));
+    EXPECT_EQ(FitFrame({1200, -50, 4000, 300}, two), (Frame{1280, 0, 1920, 300}));
     // On no screen: the primary.
-    EXPECT_EQ(FitFrame({9000, 100, 400, 300}, two), (Frame{1248, 100, 400, 300}));
+    EXPECT_EQ(FitFrame({9000, 100, 400, 300}, two), (Frame{880, 100, 400, 300}));
     // An area of no size is no screen.
     const std::vector<Frame> empty{{0, 0, 0, 0}};
     EXPECT_EQ(FitFrame({INT_MAX, INT_MIN, INT_MAX, 5}, empty), (Frame{32767, -32767, 32767, 5}));
