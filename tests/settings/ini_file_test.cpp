@@ -369,6 +369,27 @@ TEST_F(IniFileTest, SeveralKeysInOneAccessGiveTheFileOfOneByOneOrNothing) {
     EXPECT_EQ(Names(atOnce.parent_path()), std::set<std::string>{"UNITORA.INI"});
 }
 
+// The contents read once in memory give what the file gives key by key.
+TEST_F(IniFileTest, InMemoryReadsAgreeWithTheFile) {
+    const std::string texts[] = {
+        "\xEF\xBB\xBF[Unitora]\r\nTabIndex = 3 \r\n",
+        "k=0\n[ s ]\nk=1\nK=2\n[t]\nk=3\n[S]\nk=4\nj k =5\n",
+        "[s\nk=1\n[s] tail\n ;k=2\n#k=3\n k\r=4\n\rk=5\nk=\"6\"\n",
+        "[x]\n[s]\nother\n[s\nk=\\\"a\\nb\"",
+        "[s]\nk=" + std::string(1500, 'v'),
+        "[s]",
+    };
+    for (const std::string& text : texts) {
+        WriteBytes(File(), text);
+        const IniFile file(File());
+        const IniText memory(text);
+        for (const char* section : {"s", "S", "t", "x", "Unitora", "unitora "})
+            for (const char* key : {"k", "K", "j k", "TabIndex", "other"})
+                EXPECT_EQ(memory.ReadString(section, key, "-"), file.ReadString(section, key, "-"))
+                    << text << " [" << section << "] " << key;
+    }
+}
+
 // ---- failed writes ----------------------------------------------------------
 
 TEST_F(IniFileTest, WriteUnderARegularFileFailsWithTheFileName) {
