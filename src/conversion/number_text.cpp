@@ -151,7 +151,7 @@ std::size_t Utf8CharLength(std::string_view text) {
 }
 
 std::string& MarkStorage() {
-    static std::string mark = SystemDecimalMark();
+    static std::string mark = ".";
     return mark;
 }
 
@@ -300,15 +300,21 @@ void SetDecimalMark(std::string_view mark) {
 }
 
 std::string SystemDecimalMark() {
-    locale_t locale = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(nullptr));
-    if (locale == static_cast<locale_t>(nullptr)) return ".";
-    const char* radix = nl_langinfo_l(RADIXCHAR, locale);
+    // The environment's locale is put in place for the numeric category and
+    // the one before it is put back at once. newlocale() would leave the
+    // process's locale alone, but glibc's newlocale() never frees its copy of
+    // LOCPATH, so every call made with LOCPATH set would leak it.
+    const char* current = setlocale(LC_NUMERIC, nullptr);
+    const std::string previous = current != nullptr ? current : "C";
     std::string mark;
-    if (radix != nullptr) {
-        const std::string_view text(radix);
-        mark.assign(text.substr(0, Utf8CharLength(text)));
+    if (setlocale(LC_NUMERIC, "") != nullptr) {
+        const char* radix = nl_langinfo(RADIXCHAR);
+        if (radix != nullptr) {
+            const std::string_view text(radix);
+            mark.assign(text.substr(0, Utf8CharLength(text)));
+        }
+        setlocale(LC_NUMERIC, previous.c_str());
     }
-    freelocale(locale);
     return mark.empty() ? std::string(".") : mark;
 }
 

@@ -40,10 +40,14 @@ inline constexpr std::size_t FormatResultCapacity = 24;
 std::size_t FormatResultTo(long double value, char* out);
 
 // The decimal separator written by FormatResult: one character (UTF-8).
-// It starts as SystemDecimalMark() (read on first use); start-up and the
-// system's settings-change notice set it again with SetDecimalMark.
+// It is "." until start-up sets it with SetDecimalMark (the window from the
+// system locale, unitora-convert from SystemDecimalMark or its option), and
+// the system's settings-change notice sets it again.
 const std::string& DecimalMark();
 void SetDecimalMark(std::string_view mark);          // empty -> "."; keeps the first character
-std::string SystemDecimalMark();                     // from the C library's locale data
+// The decimal point of the locale the environment names (LC_ALL, LC_NUMERIC,
+// LANG), "." when there is none. It sets the process's numeric locale for a
+// moment and puts it back, so call it while no other thread runs.
+std::string SystemDecimalMark();
 
 } // namespace unitora

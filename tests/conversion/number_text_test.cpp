@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <langinfo.h>
+#include <locale.h>
 #include <unistd.h>
 
 #include <cfloat>
@@ -388,6 +390,7 @@ TEST_F(SystemMark, FollowsTheLocalesDecimalPoint) {
     if (!MakeLocale("xx_XX.UTF-8", "<U002C>") || !MakeLocale("yy_YY.UTF-8", "<U066B>")) {
         GTEST_SKIP() << "localedef cannot build locales here";
     }
+    const std::string before = setlocale(LC_NUMERIC, nullptr);
     UseLocale("xx_XX.UTF-8");
     EXPECT_EQ(SystemDecimalMark(), ",");
     UseLocale("yy_YY.UTF-8");
@@ -396,6 +399,14 @@ TEST_F(SystemMark, FollowsTheLocalesDecimalPoint) {
     EXPECT_EQ(SystemDecimalMark(), ".");
     UseLocale("no_SUCH.UTF-8");
     EXPECT_EQ(SystemDecimalMark(), ".");
+    // The process's own numeric locale is left as it was.
+    EXPECT_EQ(setlocale(LC_NUMERIC, nullptr), before);
+    UseLocale("xx_XX.UTF-8");
+    ASSERT_NE(setlocale(LC_NUMERIC, ""), nullptr);
+    UseLocale("C");
+    EXPECT_EQ(SystemDecimalMark(), ".");
+    EXPECT_STREQ(nl_langinfo(RADIXCHAR), ",");
+    setlocale(LC_NUMERIC, before.c_str());
 }
 
 // ---------------------------------------------------------------------------
