@@ -85,10 +85,16 @@ bool Tfrm_Converter::FilterEditEvent(QLineEdit* edit, QEvent* event) {
         if (edit->isReadOnly()) return false;
         const auto* key = static_cast<QKeyEvent*>(event);
         // Only typed characters pass the filter. Delete's text is DEL but it
-        // is an editing key, and a key held with Ctrl, Alt or Meta is a
-        // command (Ctrl+A, Ctrl+Z), never inserted as text.
+        // is an editing key.
         if (key->text().isEmpty() || key->key() == Qt::Key_Delete) return false;
-        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+        // A key held with Alt or Meta is a command: the menus' access keys
+        // have had it by now, and QLineEdit would insert what is left as
+        // text (Alt+Q as "q"), so it enters nothing.
+        if (key->modifiers() & (Qt::AltModifier | Qt::MetaModifier)) return true;
+        // Ctrl+A, Ctrl+Z and the like are the box's own commands: QLineEdit
+        // inserts nothing held with Ctrl (and Shift). Anything else it would
+        // insert (Ctrl with a keypad key, say) goes through the filter.
+        if ((key->modifiers() & ~Qt::ShiftModifier) == Qt::ControlModifier) return false;
         bool drop = false;
         for (const char32_t code : key->text().toUcs4()) {
             char32_t typed = code;

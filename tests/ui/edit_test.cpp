@@ -17,6 +17,10 @@ private slots:
     void keyFilter();
     void typedKeysAreFiltered_data();
     void typedKeysAreFiltered();
+    void keysHeldWithAltOrMetaEnterNothing_data();
+    void keysHeldWithAltOrMetaEnterNothing();
+    void accessKeysOpenTheMenusFromAnInputBox_data();
+    void accessKeysOpenTheMenusFromAnInputBox();
 
     void focusTracking();
     void editMenuStates_data();
@@ -97,6 +101,69 @@ void EditTest::typedKeysAreFiltered() {
     QTest::keyClick(box, Qt::Key_Home);
     QTest::keyClick(box, Qt::Key_Delete);
     QCOMPARE(box->text(), QStringLiteral(".5"));
+}
+
+void EditTest::keysHeldWithAltOrMetaEnterNothing_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("text");
+    const int alt = Qt::AltModifier;
+    QTest::newRow("Alt+Q") << int(Qt::Key_Q) << alt << "q";
+    QTest::newRow("Alt+B") << int(Qt::Key_B) << alt << "b";
+    QTest::newRow("Alt+Z") << int(Qt::Key_Z) << alt << "z";
+    QTest::newRow("Alt+comma") << int(Qt::Key_Comma) << alt << ",";
+    QTest::newRow("Alt+5") << int(Qt::Key_5) << alt << "5";
+    QTest::newRow("Alt+Shift+Q") << int(Qt::Key_Q) << int(Qt::AltModifier | Qt::ShiftModifier) << "Q";
+    QTest::newRow("Meta+Q") << int(Qt::Key_Q) << int(Qt::MetaModifier) << "q";
+    QTest::newRow("Ctrl+Alt+Q") << int(Qt::Key_Q) << int(Qt::ControlModifier | Qt::AltModifier) << "q";
+    // QLineEdit would insert this one; the filter refuses "/".
+    QTest::newRow("Ctrl+keypad slash")
+        << int(Qt::Key_Slash) << int(Qt::ControlModifier | Qt::KeypadModifier) << "/";
+}
+
+void EditTest::keysHeldWithAltOrMetaEnterNothing() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, text);
+    FakeServices services;
+    auto window = ShownWindow();
+    QVERIFY(window);
+    auto* box = window->Pages[0].txt_In;
+    box->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(box->hasFocus());
+    QTest::keyClicks(box, "12");
+    QTest::sendKeyEvent(QTest::Click, box, Qt::Key(key), text, Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(box->text(), QStringLiteral("12"));
+    // The box still takes typing afterwards.
+    QTest::keyClick(box, '3');
+    QCOMPARE(box->text(), QStringLiteral("123"));
+}
+
+void EditTest::accessKeysOpenTheMenusFromAnInputBox_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("menu");
+    QTest::newRow("Alt+A") << int(Qt::Key_A) << "Main1";
+    QTest::newRow("Alt+E") << int(Qt::Key_E) << "Edit1";
+    QTest::newRow("Alt+H") << int(Qt::Key_H) << "Help1";
+}
+
+void EditTest::accessKeysOpenTheMenusFromAnInputBox() {
+    QFETCH(int, key);
+    QFETCH(QString, menu);
+    FakeServices services;
+    auto window = ShownWindow();
+    QVERIFY(window);
+    auto* box = window->Pages[0].txt_In;
+    box->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(box->hasFocus());
+    QTest::keyClicks(box, "12");
+    auto* opened = window->findChild<QMenu*>(menu);
+    QVERIFY(opened);
+    QTest::keyClick(box, Qt::Key(key), Qt::AltModifier);
+    QTRY_VERIFY(opened->isVisible());
+    opened->close();
+    QTRY_VERIFY(!opened->isVisible());
+    QCOMPARE(box->text(), QStringLiteral("12"));
 }
 
 void EditTest::focusTracking() {
