@@ -53,10 +53,13 @@ QFont WindowFont() {
     return font;
 }
 
+// The tab strip and the arrow are regular. The weight is set outright: a
+// font attribute left unset is taken from the window's bold font.
 QFont TabFont() {
     QFont font;
     font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
     font.setPixelSize(9);
+    font.setWeight(QFont::Normal);
     return font;
 }
 
@@ -64,6 +67,7 @@ QFont ArrowFont() {
     QFont font;
     font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
     font.setPixelSize(24);
+    font.setWeight(QFont::Normal);
     return font;
 }
 

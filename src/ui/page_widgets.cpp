@@ -1,12 +1,16 @@
 #include "page_widgets.h"
 
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QShowEvent>
 #include <QStyledItemDelegate>
+#include <QTextLayout>
+#include <QToolTip>
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <qdrawutil.h>
 
 namespace unitora::ui {
@@ -57,7 +61,8 @@ void Panel::paintEvent(QPaintEvent*) {
 namespace {
 
 // Rows 16 pixels high, as the lists were designed; a larger font still
-// gets its own height.
+// gets its own height. A name too wide for its row is drawn cut with "…";
+// its tooltip shows it whole.
 class UnitRows : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -65,6 +70,37 @@ public:
         QSize size = QStyledItemDelegate::sizeHint(option, index);
         size.setHeight(std::max(UnitList::ItemHeight, option.fontMetrics.height()));
         return size;
+    }
+
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override {
+        if (event->type() != QEvent::ToolTip || !index.isValid())
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        QStyleOptionViewItem item = option;
+        initStyleOption(&item, index);
+        if (!IsCut(item, view)) {
+            QToolTip::hideText();
+            event->ignore();
+            return true;
+        }
+        QToolTip::showText(event->globalPos(), item.text, view, option.rect);
+        return true;
+    }
+
+private:
+    // Whether the style draws the text cut: as QCommonStyle lays out a row,
+    // the text's natural width against its rectangle less the focus frame's
+    // margins.
+    static bool IsCut(const QStyleOptionViewItem& item, const QWidget* view) {
+        const QStyle* style = view->style();
+        const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &item, view);
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+        QTextLayout layout(item.text, item.font);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(std::numeric_limits<int>::max() / 256);
+        layout.endLayout();
+        return line.naturalTextWidth() > textRect.width() - 2 * margin;
     }
 };
 
@@ -140,7 +176,30 @@ void UnitList::mouseReleaseEvent(QMouseEvent* event) {
     if (again) emit UserSelected();
 }
 
+void UnitList::keyboardSearch(const QString& search) {
+    // Without a selection the focus frame sits on the first row, and a search
+    // would start after it: "k" would find "kiloparsec" before "kilometer".
+    // The first key typed into such a list searches from the top.
+    const QModelIndex frame = currentIndex();
+    if (SelectedIndex() < 0 && frame.isValid())
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    QListWidget::keyboardSearch(search);
+    // Nothing found: the focus frame stays where it was.
+    if (!currentIndex().isValid() && frame.isValid())
+        selectionModel()->setCurrentIndex(frame, QItemSelectionModel::NoUpdate);
+}
+
 void UnitList::keyPressEvent(QKeyEvent* event) {
+    // Down in a list without a selection selects the row of the focus frame
+    // (the first row when the list was just entered) rather than the next.
+    if (SelectedIndex() < 0 && event->key() == Qt::Key_Down &&
+        !(event->modifiers() & ~Qt::KeypadModifier) && count() > 0) {
+        const QModelIndex row = currentIndex().isValid() ? currentIndex() : model()->index(0, 0);
+        selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect);
+        scrollTo(row);
+        event->accept();
+        return;
+    }
     QListWidget::keyPressEvent(event);
     // A list without a selection gets its focus frame on the first row when
     // it is entered; Home, an arrow key or Space there must select that row,

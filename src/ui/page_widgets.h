@@ -28,6 +28,8 @@ public:
     explicit UnitList(QWidget* parent = nullptr);
 
     int SelectedIndex() const;
+    // Type-ahead: a list without a selection searches from its first row.
+    void keyboardSearch(const QString& search) override;
     // Selects `index`, or nothing when it is no row of the list. Emits
     // UserSelected() never; does nothing when the selection is already that.
     void SetSelectedIndex(int index);

@@ -228,16 +228,26 @@ void StartupTest::opensReadyToTypeOnTheStoredPage()
     FakeServices services;
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("UNITORA.INI"));
-    WriteAll(file, "[Unitora]\nTabIndex=3\n");
+    WriteAll(file, "[Unitora]\nTabIndex=3\n[Time]\nFormatIn=0\nFormatOut=0\nValueIn=5\n");
     UnitoraProgram program(file);
     QWidget* focused = nullptr;
+    QString selected;
+    QString typed;
     QTimer::singleShot(0, &program.MainWindow(), [&] {
         QVERIFY(QTest::qWaitForWindowActive(&program.MainWindow()));
         focused = QApplication::focusWidget();
+        // The stored value is selected: what the user types replaces it.
+        if (auto* box = qobject_cast<QLineEdit*>(focused)) {
+            selected = box->selectedText();
+            QTest::keyClick(box, '7');
+            typed = box->text();
+        }
         program.MainWindow().close();
     });
     QCOMPARE(program.Run(), 0);
     QCOMPARE(focused, program.MainWindow().Pages[3].txt_In);
+    QCOMPARE(selected, QStringLiteral("5"));
+    QCOMPARE(typed, QStringLiteral("7"));
 }
 
 void StartupTest::signalDuringAStartUpErrorBoxSavesOnceAndEnds()

@@ -1,6 +1,8 @@
 // The main window: its make-up, live conversion, the tab strip and the
 // window as the settings layer drives it.
 #include <QAction>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -46,10 +48,14 @@ private slots:
     void keyboardSelectsFromNoSelection();
     void selectionFromCodeDoesNotConvert();
     void userCannotDeselect();
+    void cutNamesShowWholeAsTooltips_data();
+    void cutNamesShowWholeAsTooltips();
     void overflowShowsErrorAndKeepsOutput();
     void decimalMarkFollowsLocaleChange();
 
     void tabSwitchKeepsPagesAndMovesFocus();
+    void boxEnteredOtherThanByClickSelectsItsText_data();
+    void boxEnteredOtherThanByClickSelectsItsText();
     void tabIndexOutOfBoundsIsRefused_data();
     void tabIndexOutOfBoundsIsRefused();
     void tabIndexMinusOneMarksNoTab();
@@ -91,8 +97,11 @@ void WindowTest::controlsAreNamedAndDescribed() {
     const QFont font = window->Pages[3].txt_In->font();
     QCOMPARE(font.pixelSize(), 13);
     QVERIFY(font.bold());
+    // The tab strip and the arrow are regular under the bold window font.
     QCOMPARE(window->Pages[3].lab->font().pixelSize(), 24);
-    QVERIFY(window->TabSet1->font().pixelSize() < 13);
+    QCOMPARE(window->Pages[3].lab->font().weight(), QFont::Normal);
+    QCOMPARE(window->TabSet1->font().pixelSize(), 9);
+    QCOMPARE(window->TabSet1->font().weight(), QFont::Normal);
     QCOMPARE(window->findChild<QTabBar*>("TabSet1"), static_cast<QTabBar*>(window->TabSet1));
     QVERIFY(window->findChild<QWidget*>("Notebook1") != nullptr);
 }
@@ -224,8 +233,10 @@ void WindowTest::keyboardSelectsFromNoSelection_data() {
     QTest::newRow("Home") << int(Qt::Key_Home) << 0;
     QTest::newRow("Up") << int(Qt::Key_Up) << 0;
     QTest::newRow("Space") << int(Qt::Key_Space) << 0;
-    QTest::newRow("Down") << int(Qt::Key_Down) << 1;
+    QTest::newRow("Down") << int(Qt::Key_Down) << 0;
     QTest::newRow("End") << int(Qt::Key_End) << 23;
+    // Type-ahead searches from the top: "kilometer", not "kiloparsec".
+    QTest::newRow("k") << int(Qt::Key_K) << 0;
 }
 
 void WindowTest::keyboardSelectsFromNoSelection() {
@@ -265,6 +276,36 @@ void WindowTest::selectionFromCodeDoesNotConvert() {
     window->SetSelectedOut(0, 24);
     QCOMPARE(window->SelectedOut(0), -1);
     QCOMPARE(page.txt_Out->text(), QStringLiteral("5000"));
+}
+
+void WindowTest::cutNamesShowWholeAsTooltips_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("cut");
+    // The Time lists at the window's design size, 104 pixels wide.
+    QTest::newRow("leapyear (366 days)") << 3 << true;
+    QTest::newRow("year (365 days)") << 4 << true;
+    QTest::newRow("day") << 7 << false;
+    QTest::newRow("hour") << 8 << false;
+}
+
+void WindowTest::cutNamesShowWholeAsTooltips() {
+    QFETCH(int, row);
+    QFETCH(bool, cut);
+    FakeServices services;
+    auto window = ShownWindow();
+    QVERIFY(window);
+    window->SetTabIndex(3);
+    for (auto* list : {window->Pages[3].lst_In, window->Pages[3].lst_Out}) {
+        QCOMPARE(list->width(), 104);
+        QToolTip::hideText();
+        QTRY_VERIFY(!QToolTip::isVisible());
+        list->scrollToItem(list->item(row));
+        const QPoint at = list->visualItemRect(list->item(row)).center();
+        QHelpEvent help(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list->viewport(), &help);
+        QCOMPARE(QToolTip::isVisible(), cut);
+        if (cut) QCOMPARE(QToolTip::text(), list->item(row)->text());
+    }
 }
 
 void WindowTest::userCannotDeselect() {
@@ -371,6 +412,39 @@ void WindowTest::tabSwitchKeepsPagesAndMovesFocus() {
     const int before = changes.size();
     window->SetTabIndex(0);
     QCOMPARE(changes.size(), before);
+}
+
+void WindowTest::boxEnteredOtherThanByClickSelectsItsText_data() {
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("selected");
+    QTest::newRow("Shift+Tab into the input box") << "backtab" << "in" << "3";
+    QTest::newRow("Tab into the output box") << "tab" << "out" << "3000";
+    QTest::newRow("click into the input box") << "click" << "in" << "";
+}
+
+void WindowTest::boxEnteredOtherThanByClickSelectsItsText() {
+    QFETCH(QString, way);
+    QFETCH(QString, box);
+    FakeServices services;
+    auto window = ShownWindow();
+    QVERIFY(window);
+    auto& page = window->Pages[0];
+    window->SetSelectedIn(0, 0);
+    window->SetSelectedOut(0, 1);
+    window->SetInputText(0, "3");
+    QLineEdit* target = box == "in" ? page.txt_In : page.txt_Out;
+    if (way == "click") {
+        QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(target->width() - 4, target->height() / 2));
+    } else {
+        // From the input list: Tab goes on to the output box, Shift+Tab back
+        // to the input box.
+        page.lst_In->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(page.lst_In->hasFocus());
+        QTest::keyClick(page.lst_In, Qt::Key_Tab, way == "tab" ? Qt::NoModifier : Qt::ShiftModifier);
+    }
+    QTRY_VERIFY(target->hasFocus());
+    QTEST(target->selectedText(), "selected");
 }
 
 void WindowTest::tabIndexOutOfBoundsIsRefused_data() {

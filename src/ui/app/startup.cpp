@@ -105,10 +105,15 @@ int UnitoraProgram::Run()
                                          [this](QSessionManager&) { SessionEnding(); });
     closeWatcher_ = std::make_unique<CloseWatcher>(frm_Converter.get());
 
-    // The window opens ready to type into the value box of its page.
+    // The window opens ready to type into the value box of its page, its
+    // whole text selected as for any box entered other than by a click: the
+    // window is hidden now, and the box gets no focus event of its own.
     const int page = frm_Converter->Notebook1->PageIndex();
-    if (page >= 0 && page < CategoryCount)
-        frm_Converter->Pages[static_cast<std::size_t>(page)].txt_In->setFocus();
+    if (page >= 0 && page < CategoryCount) {
+        QLineEdit* box = frm_Converter->Pages[static_cast<std::size_t>(page)].txt_In;
+        box->setFocus();
+        box->selectAll();
+    }
     // A quit taken while start-up still had a box open ends the run here.
     if (!quitting_) {
         frm_Converter->show();
