@@ -2,6 +2,7 @@
 // it asks for, against the collection built from help/; a missing or broken
 // collection shows the window's own message.
 #include <QApplication>
+#include <QDesktopServices>
 #include <QFile>
 #include <QHelpContentWidget>
 #include <QHelpEngineCore>
@@ -73,10 +74,57 @@ private slots:
     void unreadableCollectionShowsAMessage();
     void unnamedHelpFileShowsAMessage();
     void pagesKeepTheirPaperUnderADarkPalette();
+    void aClickedLinkOpensItsPageInTheWindow();
+    void linksOfEveryKindGoWhereTheyBelong_data();
+    void linksOfEveryKindGoWhereTheyBelong();
+    void oneClickOpensATopicOrAKeyword_data();
+    void oneClickOpensATopicOrAKeyword();
 
 private:
     QString builtCollection_;
 };
+
+// Records the URLs handed to the desktop's opener.
+class DesktopOpener : public QObject {
+    Q_OBJECT
+public:
+    DesktopOpener()
+    {
+        for (const char* scheme : {"http", "https", "file", "mailto", "qthelp"})
+            QDesktopServices::setUrlHandler(QLatin1String(scheme), this, "open");
+    }
+    ~DesktopOpener() override
+    {
+        for (const char* scheme : {"http", "https", "file", "mailto", "qthelp"})
+            QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
+    }
+    QList<QUrl> opened;
+
+public slots:
+    void open(const QUrl& url) { opened << url; }
+};
+
+namespace {
+
+// Clicks the link whose text is `text` on the page shown.
+bool ClickLink(QTextBrowser* page, const QString& text)
+{
+    const QTextCursor found = page->document()->find(text);
+    if (found.isNull())
+        return false;
+    QTextCursor inside(page->document());
+    inside.setPosition(found.selectionStart() + 1);
+    page->ensureCursorVisible();
+    page->setTextCursor(inside);
+    page->ensureCursorVisible();
+    const QPoint at = page->cursorRect(inside).center();
+    if (page->anchorAt(at).isEmpty())
+        return false;
+    QTest::mouseClick(page->viewport(), Qt::LeftButton, {}, at);
+    return true;
+}
+
+} // namespace
 
 void HelpWindowTest::initTestCase()
 {
@@ -357,6 +405,89 @@ void HelpWindowTest::pagesKeepTheirPaperUnderADarkPalette()
     QVERIFY(paper.color(QPalette::Text).lightness() < 0x40);
     QVERIFY(link.isValid());
     QVERIFY2(link.lightness() < 0x80, qPrintable(link.name()));
+}
+
+void HelpWindowTest::aClickedLinkOpensItsPageInTheWindow()
+{
+    DesktopOpener desktop;
+    unitora::ui::OpenHelp(nullptr, HelpCommand::Contents);
+    auto* page = Part<QTextBrowser>("helpPage");
+    QVERIFY(ClickLink(page, QStringLiteral("Using the keyboard")));
+    QTRY_COMPARE(page->source(), Page("keyboard.html"));
+    QVERIFY(PageText().contains(QStringLiteral("Using the keyboard")));
+    // The contents follow the page, and Back and Forward walk the history.
+    auto* contents = Part<QHelpContentWidget>("helpContents");
+    QTRY_COMPARE(contents->currentIndex().data().toString(), QStringLiteral("Using the keyboard"));
+    QTest::keyClick(page, Qt::Key_Left, Qt::AltModifier);
+    QCOMPARE(page->source(), Page("index.html"));
+    QTest::keyClick(page, Qt::Key_Right, Qt::AltModifier);
+    QCOMPARE(page->source(), Page("keyboard.html"));
+    QVERIFY(desktop.opened.isEmpty());
+}
+
+void HelpWindowTest::linksOfEveryKindGoWhereTheyBelong_data()
+{
+    QTest::addColumn<QString>("href");
+    QTest::addColumn<QUrl>("shown");
+    QTest::addColumn<QUrl>("desktop");
+    const QUrl stays = Page("index.html");
+    QTest::newRow("relative") << "results.html#invalid" << Page("results.html#invalid") << QUrl();
+    QTest::newRow("absolute qthelp") << Page("reset.html").toString() << Page("reset.html") << QUrl();
+    QTest::newRow("https") << "https://example.org/units" << stays
+                           << QUrl(QStringLiteral("https://example.org/units"));
+    QTest::newRow("http") << "http://example.org/" << stays << QUrl(QStringLiteral("http://example.org/"));
+    QTest::newRow("file") << "file:///etc/passwd" << stays << QUrl();
+    QTest::newRow("mailto") << "mailto:someone@example.org" << stays << QUrl();
+}
+
+void HelpWindowTest::linksOfEveryKindGoWhereTheyBelong()
+{
+    QFETCH(QString, href);
+    QFETCH(QUrl, shown);
+    QFETCH(QUrl, desktop);
+    DesktopOpener opener;
+    unitora::ui::OpenHelp(nullptr, HelpCommand::Contents);
+    auto* page = Part<QTextBrowser>("helpPage");
+    // The contents page gets one more link, of the kind under test.
+    QTextCursor end(page->document());
+    end.movePosition(QTextCursor::End);
+    end.insertHtml(QStringLiteral("<p><a href=\"%1\">the link under test</a></p>").arg(href));
+    QVERIFY(ClickLink(page, QStringLiteral("the link under test")));
+    QTRY_COMPARE(page->source(), shown);
+    if (desktop.isEmpty())
+        QVERIFY(opener.opened.isEmpty());
+    else
+        QCOMPARE(opener.opened, QList<QUrl>{desktop});
+}
+
+void HelpWindowTest::oneClickOpensATopicOrAKeyword_data()
+{
+    QTest::addColumn<bool>("index");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QUrl>("shown");
+    QTest::newRow("Contents topic") << false << "Using the keyboard" << Page("keyboard.html");
+    QTest::newRow("Index keyword") << true << "Celsius" << Page("units.html#temperature-0");
+}
+
+void HelpWindowTest::oneClickOpensATopicOrAKeyword()
+{
+    QFETCH(bool, index);
+    QFETCH(QString, entry);
+    QFETCH(QUrl, shown);
+    unitora::ui::OpenHelp(nullptr, index ? HelpCommand::PartialKey : HelpCommand::Contents);
+    QAbstractItemView* view = index ? static_cast<QAbstractItemView*>(Part<QHelpIndexWidget>("helpIndex"))
+                                    : Part<QHelpContentWidget>("helpContents");
+    QVERIFY(view);
+    if (index)
+        QTest::keyClicks(Part<QLineEdit>("helpKeyword"), "cels");
+    QModelIndex item;
+    QTRY_VERIFY((item = view->model()->match(view->model()->index(0, 0), Qt::DisplayRole, entry, 1,
+                                             Qt::MatchExactly | Qt::MatchRecursive)
+                            .value(0))
+                    .isValid());
+    view->scrollTo(item);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(item).center());
+    QTRY_COMPARE(Part<QTextBrowser>("helpPage")->source(), shown);
 }
 
 QTEST_MAIN(HelpWindowTest)

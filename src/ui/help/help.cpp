@@ -6,6 +6,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QHelpContentModel>
 #include <QHelpContentWidget>
 #include <QHelpEngine>
 #include <QHelpIndexWidget>
@@ -17,6 +18,8 @@
 #include <QPalette>
 #include <QPointer>
 #include <QSplitter>
+#include <QSqlDatabase>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -45,6 +48,13 @@ QStringList FoldersFor(const QString& helpFile)
 {
     return helpFile.contains(QLatin1Char('/')) ? QStringList{QFileInfo(helpFile).absolutePath()}
                                                : HelpSearchPath();
+}
+
+// Whether the style already opens an item on a single click (its activated
+// signal then follows the click by itself).
+bool ActivatesOnSingleClick(const QWidget* view)
+{
+    return view->style()->styleHint(QStyle::SH_ItemView_ActivateItemOnSingleClick, nullptr, view) != 0;
 }
 
 bool IsInside(const QString& path, const QString& folder)
@@ -140,8 +150,11 @@ void OpenHelp(QWidget* parent, HelpCommand command)
 
 HelpPageView::HelpPageView(QWidget* parent) : QTextBrowser(parent)
 {
-    setOpenLinks(true);
-    setOpenExternalLinks(true);
+    // QTextBrowser would hand every link that is not a file to the desktop,
+    // qthelp: pages included; the window follows each link itself
+    // (anchorClicked, already resolved against the page shown).
+    setOpenLinks(false);
+    setOpenExternalLinks(false);
     // The pages set their own dark text, links and light tints for notes
     // and tables (unitora.css): they keep their white paper under a dark
     // desktop palette too.
@@ -218,6 +231,7 @@ HelpWindowImpl::HelpWindowImpl(QWidget* parent) : QMainWindow(parent, Qt::Window
     connect(page_, &QTextBrowser::forwardAvailable, forward_, &QAction::setEnabled);
     connect(page_, &QTextBrowser::sourceChanged, this,
             [this](const QUrl& url) { FollowPageInContents(url); });
+    connect(page_, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) { ShowPage(url); });
 
     connect(keyword_, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (index_)
@@ -279,6 +293,16 @@ void HelpWindowImpl::Load(const QString& collectionFile, const QString& helpFile
         return;
     }
 
+    // The help engine reads its collection through Qt's SQLite driver, a
+    // plugin of its own package that the help library does not depend on.
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE"))) {
+        ShowProblem(QStringLiteral("Help is not available"),
+                    QStringLiteral("<p>The help cannot be shown because Qt's SQLite database "
+                                   "driver, which reads the help file, is missing: the package "
+                                   "<b>libqt6sql6-sqlite</b> provides it.</p>"));
+        return;
+    }
+
     auto* engine = new QHelpEngine(collectionFile, this);
     // Installed collections sit in folders the user cannot write to.
     engine->setReadOnly(true);
@@ -313,6 +337,13 @@ void HelpWindowImpl::Load(const QString& collectionFile, const QString& helpFile
     contentsTab_->layout()->addWidget(contents_);
     connect(contents_, &QHelpContentWidget::linkActivated, this,
             [this](const QUrl& url) { ShowPage(url); });
+    // One click opens a topic or a keyword, as Enter does, whatever the
+    // style says about single-click activation.
+    connect(contents_, &QHelpContentWidget::clicked, this, [this](const QModelIndex& item) {
+        if (!ActivatesOnSingleClick(contents_))
+            if (QHelpContentItem* topic = engine_->contentModel()->contentItemAt(item))
+                ShowPage(topic->url());
+    });
     connect(engine_->contentModel(), &QHelpContentModel::contentsCreated, contents_,
             [this] {
                 contents_->expandAll();
@@ -328,6 +359,10 @@ void HelpWindowImpl::Load(const QString& collectionFile, const QString& helpFile
             [this](const QList<QHelpLink>& documents, const QString& keyword) {
                 ChooseTopic(documents, keyword);
             });
+    connect(index_, &QHelpIndexWidget::clicked, this, [this] {
+        if (!ActivatesOnSingleClick(index_))
+            index_->activateCurrentItem();
+    });
     connect(engine_->indexModel(), &QHelpIndexModel::indexCreated, index_, [this] {
         index_->filterIndices(keyword_->text());
     });
@@ -349,7 +384,15 @@ void HelpWindowImpl::ShowPage(const QUrl& url)
 {
     if (!engine_)
         return;
-    if (url.scheme() == QLatin1String("qthelp")) {
+    const QString scheme = url.scheme();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) {
+        // The web is the desktop's business.
+        QDesktopServices::openUrl(url);
+        return;
+    }
+    // Every page of the help lies in the collection; a link of any other
+    // kind (file:, mailto:) is not followed.
+    if (scheme == QLatin1String("qthelp")) {
         // The view skips loading the page it shows already, but a newly
         // opened collection may hold another version of it.
         const bool samePage = page_->source().adjusted(QUrl::RemoveFragment) ==
@@ -358,8 +401,7 @@ void HelpWindowImpl::ShowPage(const QUrl& url)
         if (samePage && stalePage_)
             page_->reload();
         stalePage_ = false;
-    } else
-        QDesktopServices::openUrl(url);
+    }
 }
 
 void HelpWindowImpl::FollowPageInContents(const QUrl& url)
