@@ -2,7 +2,8 @@
 # Usage: real_window.sh PATH/TO/unitora
 # Starts its own Xvfb, types into the program with xdotool, reads the result
 # back through the clipboard, exits through the menu and checks the settings
-# file; then starts again and checks the value came back.
+# file; then starts again and checks the value came back, selected so that
+# typing replaces it; follows a link in the help window; ends by SIGTERM.
 set -euo pipefail
 program=$1
 for tool in Xvfb xdotool xclip; do
@@ -56,6 +57,17 @@ clipboard_when() {
   printf '%s' "$text"
 }
 
+# The first line of the clipboard once it equals $1, or what it is after 10 s.
+clipboard_first_line_when() {
+  local text=""
+  for _ in $(seq 100); do
+    text=$(clipboard | head -n1)
+    [[ $text == "$1" ]] && break
+    sleep 0.1
+  done
+  printf '%s' "$text"
+}
+
 wait_exit() {
   local status=0
   for _ in $(seq 100); do
@@ -70,8 +82,14 @@ wait_exit() {
 
 # --- first run: no settings file --------------------------------------------
 start
-# The focus starts in the Length value box; type, then pick kilometer and
-# meter with the keyboard: input list, output box, output list.
+# The focus starts in the Length value box. Letters held with Alt enter
+# nothing (the menus' access keys have had their chance).
+xdotool type --delay 60 "12"
+keys alt+q alt+b alt+z alt+comma ctrl+a ctrl+c
+result=$(clipboard_when 12)
+[[ $result == "12" ]] || fail "after Alt+letters the value box holds '$result', expected 12"
+# The 12 is selected: typing replaces it. Then pick kilometer and meter with
+# the keyboard: input list, output box, output list.
 xdotool type --delay 60 "5"
 keys Tab Home
 keys Tab Tab Home Down
@@ -99,7 +117,41 @@ start
 keys Tab Tab ctrl+c
 result=$(clipboard_when 5000)
 [[ $result == "5000" ]] || fail "after restart the result is '$result', expected 5000"
+# Back in the value box by Shift+Tab its whole text is selected: Copy takes
+# all of it.
+keys shift+Tab shift+Tab ctrl+c
+result=$(clipboard_when 5)
+[[ $result == "5" ]] || fail "Shift+Tab into the value box selected '$result', expected 5"
 # Without a window manager there is no close box: leave through the menu.
+keys alt+a x
+wait_exit
+
+# --- the restored value is selected at start-up: typing replaces it ----------
+start
+xdotool type --delay 60 "7"
+keys Tab Tab ctrl+c
+result=$(clipboard_when 7000)
+[[ $result == "7000" ]] || fail "typing 7 after a restart gives '$result', expected 7000 (7 km)"
+
+# --- help: a link in a page opens its page in the help window -----------------
+keys F1
+help=$(xdotool search --sync --onlyvisible --name '^Unitora Help$' | head -n1)
+[[ -n $help ]] || fail "the help window did not appear"
+xdotool windowfocus --sync "$help"
+sleep 0.5
+# The focus is in the contents tree: Tab enters the page, and each further
+# Tab moves to the next link; the fourth is "Using the keyboard". Enter
+# follows it, and the page's text (all of it copied) starts with its title.
+keys Tab Tab Tab Tab Tab Return
+keys ctrl+a ctrl+c
+page=$(clipboard_first_line_when "Using the keyboard")
+[[ $page == "Using the keyboard" ]] || fail "the help link showed the page '$page', expected 'Using the keyboard'"
+keys alt+Left ctrl+a ctrl+c
+page=$(clipboard_first_line_when "Unitora Help")
+[[ $page == "Unitora Help" ]] || fail "Back showed '$page', expected the contents page"
+if grep -qi 'browser' "$work/app.log"; then fail "a help link went to the desktop: $(cat "$work/app.log")"; fi
+xdotool windowfocus --sync "$window"
+sleep 0.3
 keys alt+a x
 wait_exit
 
@@ -111,5 +163,5 @@ wait_exit
 [[ $(stat -c %Y "$ini") -gt 946684800 ]] || fail "SIGTERM: the settings were not written"
 keys_written=$(grep -c '=' "$ini")
 [[ $keys_written -eq 45 ]] || fail "SIGTERM: $keys_written keys written, expected 45"
-grep -qx 'ValueIn=5' "$ini" || fail "SIGTERM: the value was not kept"
+grep -qx 'ValueIn=7' "$ini" || fail "SIGTERM: the value was not kept"
 echo "PASS"
