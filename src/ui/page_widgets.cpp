@@ -10,7 +10,6 @@
 #include <QToolTip>
 #include <algorithm>
 #include <cstdlib>
-#include <limits>
 #include <qdrawutil.h>
 
 namespace unitora::ui {
@@ -88,19 +87,23 @@ public:
     }
 
 private:
-    // Whether the style draws the text cut: as QCommonStyle lays out a row,
-    // the text's natural width against its rectangle less the focus frame's
-    // margins.
+    // Whether the style draws the text cut. QCommonStyle lays the text out
+    // on one line in its rectangle less the focus frame's margins, and cuts
+    // it when the line's natural width is more than that.
     static bool IsCut(const QStyleOptionViewItem& item, const QWidget* view) {
         const QStyle* style = view->style();
         const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &item, view);
         const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+        const int width = textRect.width() - 2 * margin;
         QTextLayout layout(item.text, item.font);
+        QTextOption oneLine;
+        oneLine.setWrapMode(QTextOption::NoWrap);
+        layout.setTextOption(oneLine);
         layout.beginLayout();
         QTextLine line = layout.createLine();
-        line.setLineWidth(std::numeric_limits<int>::max() / 256);
+        line.setLineWidth(width);
         layout.endLayout();
-        return line.naturalTextWidth() > textRect.width() - 2 * margin;
+        return line.naturalTextWidth() > width;
     }
 };
 
