@@ -150,10 +150,13 @@ PowerOfTen TenPower(int s) { return Powers[static_cast<std::size_t>(s - MinScale
 Digits18 Digits18Reference(long double magnitude) {
     char buffer[48];
     std::snprintf(buffer, sizeof buffer, "%.17Le", magnitude);
+    // The C library writes the numeric locale's decimal point, which may
+    // take more than one byte ("٫"): take the digits wherever they stand.
     Digits18 out{};
-    out.digit[0] = buffer[0];
-    std::memcpy(out.digit + 1, buffer + 2, 17);
-    const char* p = buffer + 20;  // the exponent's sign
+    const char* p = buffer;
+    for (int n = 0; *p != 'e' && *p != '\0'; ++p)
+        if (*p >= '0' && *p <= '9' && n < 18) out.digit[n++] = *p;
+    ++p;  // the exponent's sign
     const bool negative = *p == '-';
     int exponent = 0;
     for (++p; *p >= '0' && *p <= '9'; ++p) exponent = exponent * 10 + (*p - '0');

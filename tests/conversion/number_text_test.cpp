@@ -1,4 +1,5 @@
 #include "number_text.h"
+#include "decimal_digits.h"
 #include "dot_mark_fixture.h"
 
 #include <gtest/gtest.h>
@@ -407,6 +408,20 @@ TEST_F(SystemMark, FollowsTheLocalesDecimalPoint) {
     EXPECT_EQ(SystemDecimalMark(), ".");
     EXPECT_STREQ(nl_langinfo(RADIXCHAR), ",");
     setlocale(LC_NUMERIC, before.c_str());
+}
+
+// The exact digits behind a rounding tie come from the C library, which
+// writes the numeric locale's decimal point; the window runs in the user's
+// locale, whose point may take two bytes.
+TEST_F(SystemMark, ExactDigitsReadPastAnyDecimalPoint) {
+    if (!MakeLocale("yy_YY.UTF-8", "<U066B>")) GTEST_SKIP() << "localedef cannot build locales here";
+    const std::string before = setlocale(LC_NUMERIC, nullptr);
+    UseLocale("yy_YY.UTF-8");
+    ASSERT_NE(setlocale(LC_NUMERIC, ""), nullptr);
+    const detail::Digits18 digits = detail::Digits18Reference(1.25e-300L);
+    setlocale(LC_NUMERIC, before.c_str());
+    EXPECT_EQ(std::string(digits.digit, 18), "125000000000000000");
+    EXPECT_EQ(digits.e, -299);
 }
 
 // ---------------------------------------------------------------------------
