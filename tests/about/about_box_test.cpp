@@ -52,6 +52,10 @@ private slots:
     void shadowedNameIsWhiteUnderneathOnePixelRightAndBelow();
     void clientAreaIsFixedAndTheTitleBarHasNoButtons();
     void pictureFillsThePanel();
+    void startUpLeavesTheFontsPictureAndGlyphToTheFirstShowing();
+    void pictureAndGlyphAreDrawnAtTheScreensScale();
+    void readsTheSameOnADarkPaletteAsOnALightOne();
+    void closingGivesTheKeyboardBackToTheMainWindow();
     void showsTheUnitCountOfTheTables();
     void opensModallyWithTheFocusOnOk();
     void firstShowingIsCentredThenTheBoxReopensWhereItWasLeft();
@@ -103,6 +107,7 @@ void AboutBoxTest::fixedPlaces()
     QFETCH(QString, control);
     QFETCH(QRect, place);
     Tfrm_About box;
+    box.show();
     auto* widget = box.findChild<QWidget*>(control);
     QVERIFY2(widget, qPrintable(control));
     QCOMPARE(widget->geometry(), place);
@@ -111,6 +116,7 @@ void AboutBoxTest::fixedPlaces()
 void AboutBoxTest::labelsSizedToTheirTextKeepTheirPlacesAndDoNotOverlap()
 {
     Tfrm_About box;
+    box.show();
     const struct {
         QLabel* label;
         QPoint place;
@@ -135,6 +141,7 @@ void AboutBoxTest::labelsSizedToTheirTextKeepTheirPlacesAndDoNotOverlap()
 void AboutBoxTest::shadowedNameIsWhiteUnderneathOnePixelRightAndBelow()
 {
     Tfrm_About box;
+    box.show();
     QCOMPARE(box.Label2->pos() - box.Label1->pos(), QPoint(1, 1));
     QCOMPARE(box.Label2->size(), box.Label1->size());
     QCOMPARE(box.Label2->palette().color(QPalette::WindowText), QColor(Qt::white));
@@ -169,12 +176,98 @@ void AboutBoxTest::clientAreaIsFixedAndTheTitleBarHasNoButtons()
 void AboutBoxTest::pictureFillsThePanel()
 {
     Tfrm_About box;
+    box.show();
     const QPixmap picture = box.Image1->pixmap();
     QVERIFY(!picture.isNull());
-    QCOMPARE(picture.size(), QSize(225, 175));
+    QCOMPARE(picture.deviceIndependentSize(), QSizeF(225, 175));
     QCOMPARE(box.Panel1->frameShadow(), QFrame::Sunken);
     QCOMPARE(box.Image1->parentWidget(), box.Panel1);
-    QVERIFY(!unitora::ui::ProgramIcon().pixmap(32, 32).isNull());
+}
+
+void AboutBoxTest::startUpLeavesTheFontsPictureAndGlyphToTheFirstShowing()
+{
+    // The box is built at start-up, before the main window shows: its
+    // creation handler has run, but nothing only showing needs is done yet.
+    Tfrm_About box;
+    QCOMPARE(box.Label11->text(), QStringLiteral("32-bit"));
+    QVERIFY(box.Image1->pixmap().isNull());
+    QVERIFY(box.OKButton->icon().isNull());
+    QVERIFY(!box.Label1->testAttribute(Qt::WA_SetFont));
+
+    box.show();
+    QVERIFY(!box.Image1->pixmap().isNull());
+    QVERIFY(!box.OKButton->icon().isNull());
+    QCOMPARE(box.Label1->font().pixelSize(), 29);
+    QVERIFY(box.Label11->width() >= box.Label11->fontMetrics().horizontalAdvance(QStringLiteral("32-bit")));
+}
+
+// Run at the screen's own scale and again with QT_SCALE_FACTOR=2: the
+// picture and the glyph are drawn from images made for that scale, not
+// blown up from the ones for a plain screen.
+void AboutBoxTest::pictureAndGlyphAreDrawnAtTheScreensScale()
+{
+    Tfrm_About box;
+    box.show();
+    const qreal scale = box.devicePixelRatioF() > 1.0 ? 2.0 : 1.0;
+    const QPixmap picture = box.Image1->pixmap();
+    QCOMPARE(picture.devicePixelRatio(), scale);
+    QCOMPARE(picture.size(), QSize(225, 175) * scale);
+    QCOMPARE(box.Image1->size(), QSize(225, 175));
+
+    const QString glyphFile = scale > 1.0 ? QStringLiteral(":/unitora/icons/ok@2x.png")
+                                          : QStringLiteral(":/unitora/icons/ok.png");
+    const QImage glyph = box.OKButton->icon().pixmap(box.OKButton->iconSize(), scale).toImage();
+    QCOMPARE(glyph.size(), QSize(16, 16) * scale);
+    QCOMPARE(glyph.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+             QImage(glyphFile).convertToFormat(QImage::Format_ARGB32_Premultiplied));
+}
+
+void AboutBoxTest::readsTheSameOnADarkPaletteAsOnALightOne()
+{
+    const QPalette desktop = QApplication::palette();
+    QPalette dark(QColor(0x35, 0x35, 0x35), QColor(0x2a, 0x2a, 0x2a));
+    dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+    dark.setColor(QPalette::ButtonText, QColor(0xee, 0xee, 0xee));
+    QPalette light(QColor(0xef, 0xef, 0xef), QColor(0xef, 0xef, 0xef));
+    light.setColor(QPalette::WindowText, Qt::black);
+    light.setColor(QPalette::ButtonText, Qt::black);
+
+    // The colour of every text and of the face behind it.
+    const auto colours = [](const QPalette& desktopPalette) {
+        QApplication::setPalette(desktopPalette);
+        Tfrm_About box;
+        box.show();
+        QList<QRgb> seen {box.palette().color(QPalette::Window).rgb()};
+        for (QLabel* label : box.findChildren<QLabel*>())
+            seen << label->palette().color(label->foregroundRole()).rgb();
+        seen << box.OKButton->palette().color(QPalette::ButtonText).rgb()
+             << box.OKButton->palette().color(QPalette::Button).rgb();
+        return seen;
+    };
+    const QList<QRgb> onDark = colours(dark);
+    const QList<QRgb> onLight = colours(light);
+    QApplication::setPalette(desktop);
+    QCOMPARE(onDark, onLight);
+
+    // Black text on a light face, as designed.
+    Tfrm_About box;
+    const QColor face = box.palette().color(QPalette::Window);
+    QVERIFY2(face.lightness() >= 160, qPrintable(face.name()));
+    for (QLabel* label : {box.Label1, box.Label3, box.Label6, box.Label8, box.Label9, box.Label10,
+                          box.Label11})
+        QCOMPARE(label->palette().color(QPalette::WindowText), QColor(Qt::black));
+    QCOMPARE(box.Label2->palette().color(QPalette::WindowText), QColor(Qt::white));
+}
+
+void AboutBoxTest::closingGivesTheKeyboardBackToTheMainWindow()
+{
+    QWidget converter;
+    converter.show();
+    converter.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&converter));
+    Tfrm_About box(&converter);
+    WhileShown(box, 163, [&] { box.OKButton->click(); });
+    QTRY_COMPARE(QApplication::activeWindow(), &converter);
 }
 
 void AboutBoxTest::showsTheUnitCountOfTheTables()

@@ -53,16 +53,31 @@ void SetTextColour(QWidget* widget, const QColor& colour)
     widget->setPalette(palette);
 }
 
+// The box was designed as black text on the classic grey face, on which the
+// white copy under the name shows as a highlight. Those colours belong
+// together: on a dark desktop palette black text on the desktop's dark face
+// would all but vanish, so the box keeps its own palette whatever the
+// desktop's is. Bevels and the button's edges are shaded from the face.
+QPalette DesignedPalette()
+{
+    QPalette palette(QColor(0xC0, 0xC0, 0xC0));
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::WindowText, Qt::black);
+        palette.setColor(group, QPalette::ButtonText, Qt::black);
+        palette.setColor(group, QPalette::Text, Qt::black);
+        palette.setColor(group, QPalette::Base, Qt::white);
+    }
+    return palette;
+}
+
 // A label at a fixed place that takes the size its text needs, as the small
-// labels along the bottom of the box do.
-QLabel* AutoSizedLabel(QWidget* parent, const char* name, const QString& text, int left,
-                       int top, const QFont& font)
+// labels along the bottom of the box do. It is sized when the box is first
+// shown (Tfrm_About::PrepareFirstShowing).
+QLabel* AutoSizedLabel(QWidget* parent, const char* name, const QString& text, int left, int top)
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QLatin1String(name));
-    label->setFont(font);
     label->move(left, top);
-    label->adjustSize();
     return label;
 }
 
@@ -111,25 +126,26 @@ protected:
 Tfrm_About::Tfrm_About(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
+    // Built hidden at start-up, before the main window first shows: only what
+    // costs nearly nothing happens here. Fonts, sizes to fit the texts, the
+    // picture and the button's glyph wait for the first showing.
     setObjectName(QStringLiteral("frm_About"));
     setWindowTitle(QStringLiteral("About"));
-    setFont(FormFont());
+    setPalette(DesignedPalette());
     setFixedSize(474, 226);
     setSizeGripEnabled(false);
 
     // Creation order is painting order: the white copy of the name goes
     // first so that the dark one, one pixel up and left, covers all of it
     // but the lower right edges of the letters.
-    Label2 = AutoSizedLabel(this, "Label2", QStringLiteral("Unitora"), 253, 9, NameFont());
+    Label2 = AutoSizedLabel(this, "Label2", QStringLiteral("Unitora"), 253, 9);
     SetTextColour(Label2, Qt::white);
-    Label1 = AutoSizedLabel(this, "Label1", QStringLiteral("Unitora"), 252, 8, NameFont());
+    Label1 = AutoSizedLabel(this, "Label1", QStringLiteral("Unitora"), 252, 8);
 
     Label3 = new QLabel(QStringLiteral("Version 1.31 - March 1, 1996"), this);
     Label3->setObjectName(QStringLiteral("Label3"));
-    Label3->setFont(SmallFont());
     Label3->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label3->setGeometry(248, 48, 217, 17);
-    SetTextColour(Label3, Qt::black);
 
     Bevel1 = new QFrame(this);
     Bevel1->setObjectName(QStringLiteral("Bevel1"));
@@ -139,29 +155,16 @@ Tfrm_About::Tfrm_About(QWidget* parent)
 
     Label6 = new QLabel(this);
     Label6->setObjectName(QStringLiteral("Label6"));
-    Label6->setFont(SmallFont());
     Label6->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label6->setGeometry(248, 128, 217, 17);
-    SetTextColour(Label6, Qt::black);
 
-    Label8 = AutoSizedLabel(this, "Label8", QStringLiteral("Total Units Supported: "), 8, 200,
-                            SmallFont());
-    SetTextColour(Label8, Qt::black);
-    Label9 = AutoSizedLabel(this, "Label9", QStringLiteral("0"), 120, 200, SmallFont(true));
-    SetTextColour(Label9, Qt::black);
-    Label10 = AutoSizedLabel(this, "Label10", QStringLiteral("Version Platform:"), 344, 200,
-                             SmallFont());
-    SetTextColour(Label10, Qt::black);
-    Label11 = AutoSizedLabel(this, "Label11", QStringLiteral("16-bit"), 430, 200,
-                             SmallFont(true));
-    SetTextColour(Label11, Qt::black);
+    Label8 = AutoSizedLabel(this, "Label8", QStringLiteral("Total Units Supported: "), 8, 200);
+    Label9 = AutoSizedLabel(this, "Label9", QStringLiteral("0"), 120, 200);
+    Label10 = AutoSizedLabel(this, "Label10", QStringLiteral("Version Platform:"), 344, 200);
+    Label11 = AutoSizedLabel(this, "Label11", QStringLiteral("16-bit"), 430, 200);
 
     OKButton = new GlyphButton(QStringLiteral("OK"), this);
     OKButton->setObjectName(QStringLiteral("OKButton"));
-    OKButton->setFont(SmallFont(true));
-    SetTextColour(OKButton, Qt::black);
-    OKButton->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton, nullptr, this));
-    OKButton->setIconSize(QSize(16, 16));
     OKButton->setGeometry(191, 194, 90, 27);
     OKButton->setDefault(true);
     OKButton->setAutoDefault(true);
@@ -176,9 +179,7 @@ Tfrm_About::Tfrm_About(QWidget* parent)
 
     Image1 = new QLabel(Panel1);
     Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setPixmap(QPixmap(QStringLiteral(":/unitora/pictures/about.png")));
     Image1->move(1, 1);
-    Image1->adjustSize();
 
     // The button leads the tab order and has the focus whenever the box opens.
     setTabOrder(OKButton, Panel1);
@@ -190,17 +191,59 @@ Tfrm_About::Tfrm_About(QWidget* parent)
 void Tfrm_About::FormCreate()
 {
     Label11->setText(QStringLiteral("32-bit"));
-    Label11->adjustSize();
     Label6->setText(QStringLiteral("Built with C++20 and Qt 6"));
+}
+
+void Tfrm_About::PrepareFirstShowing()
+{
+    setFont(FormFont());
+    for (QLabel* name : {Label2, Label1})
+        name->setFont(NameFont());
+    for (QLabel* label : {Label3, Label6, Label8, Label10})
+        label->setFont(SmallFont());
+    for (QLabel* label : {Label9, Label11})
+        label->setFont(SmallFont(true));
+    OKButton->setFont(SmallFont(true));
+
+    // The glyph and the picture come from the program's own resources, each
+    // also drawn at twice its size for screens scaled by two; the icon
+    // theme is never searched.
+    QIcon glyph;
+    glyph.addFile(QStringLiteral(":/unitora/icons/ok.png"), QSize(16, 16));
+    glyph.addFile(QStringLiteral(":/unitora/icons/ok@2x.png"), QSize(32, 32));
+    OKButton->setIcon(glyph);
+    OKButton->setIconSize(QSize(16, 16));
+
+    const bool doubled = devicePixelRatioF() > 1.0;
+    QPixmap picture(doubled ? QStringLiteral(":/unitora/pictures/about@2x.png")
+                            : QStringLiteral(":/unitora/pictures/about.png"));
+    picture.setDevicePixelRatio(doubled ? 2.0 : 1.0);
+    Image1->setPixmap(picture);
+    Image1->adjustSize();
+    prepared_ = true;
+}
+
+void Tfrm_About::setVisible(bool visible)
+{
+    if (visible) {
+        if (!prepared_)
+            PrepareFirstShowing();
+        for (QLabel* label : {Label2, Label1, Label8, Label9, Label10, Label11})
+            label->adjustSize();
+    }
+    QDialog::setVisible(visible);
 }
 
 void Tfrm_About::ShowModal(int unitCount)
 {
     Label9->setText(QString::number(unitCount));
-    Label9->adjustSize();
     PlaceForShowing();
     OKButton->setFocus();
     exec();
+    // The window under the box takes the keyboard again. Window managers do
+    // this themselves; without one the focus would fall to nobody.
+    if (QWidget* owner = parentWidget(); owner && owner->window()->isVisible())
+        owner->window()->activateWindow();
 }
 
 void Tfrm_About::OKButtonClick()
@@ -241,9 +284,4 @@ void Tfrm_About::hideEvent(QHideEvent* event)
     if (!event->spontaneous())
         lastPlace_ = pos();
     QDialog::hideEvent(event);
-}
-
-QIcon unitora::ui::ProgramIcon()
-{
-    return QIcon(QStringLiteral(":/unitora/icons/unitora-32.png"));
 }

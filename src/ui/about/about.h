@@ -1,9 +1,10 @@
 #pragma once
 // The About box: created once at start-up, hidden, shown modally by the About
 // command and hidden again by its OK button. It is never re-created, so the
-// place where the user left it survives between showings.
+// place where the user left it survives between showings. What only showing
+// needs (fonts, label sizes, picture, glyph) is settled at the first showing,
+// so the box costs start-up almost nothing.
 #include <QDialog>
-#include <QIcon>
 #include <QPoint>
 
 class QFrame;
@@ -18,6 +19,8 @@ public:
     // Puts `unitCount` into Label9 and runs the box modally. The count comes
     // from the unit tables (unitora::TotalUnitCount()).
     void ShowModal(int unitCount);
+
+    void setVisible(bool visible) override;
 
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
@@ -42,15 +45,10 @@ protected:
 private:
     // Runs once, at the end of construction.
     void FormCreate();
+    void PrepareFirstShowing();
     void PlaceForShowing();
 
+    bool prepared_ = false;
     bool shownBefore_ = false;
     QPoint lastPlace_;
 };
-
-namespace unitora::ui {
-
-// The program's own icon: the 32 x 32 picture for window title bars.
-QIcon ProgramIcon();
-
-} // namespace unitora::ui
