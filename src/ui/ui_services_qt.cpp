@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "help/help.h"
+#include "help/help_loader.h"
 
 namespace unitora::ui {
 namespace {
@@ -97,7 +97,9 @@ void QtUiServices::SetClipboardText(const QString& text) {
 }
 
 void QtUiServices::Help(QWidget* parent, HelpCommand command) {
-    OpenHelp(parent, command);
+    const QString problem = GiveHelpCommand(parent, command);
+    if (!problem.isEmpty())
+        ShowError(parent, QStringLiteral("Help cannot be shown: ") + problem + QLatin1Char('.'));
 }
 
 } // namespace unitora::ui

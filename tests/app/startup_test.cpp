@@ -13,10 +13,13 @@
 #include <QDialog>
 
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <unistd.h>
+#include <link.h>
 
 #include "about.h"
+#include "help_loader.h"
 #include "startup.h"
 #include "tab_set.h"
 #include "ui_test_support.h"
@@ -108,6 +111,24 @@ private:
     QTemporaryFile file_;
     int saved_ = -1;
 };
+// Whether a shared object whose file name contains `name` is mapped into
+// this process.
+bool Loaded(const char* name)
+{
+    struct Search {
+        const char* name;
+        bool found;
+    } search {name, false};
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) {
+            auto* s = static_cast<Search*>(data);
+            if (info->dlpi_name && std::strstr(info->dlpi_name, s->name))
+                s->found = true;
+            return 0;
+        },
+        &search);
+    return search.found;
+}
 
 } // namespace
 
@@ -126,6 +147,7 @@ private slots:
     void signalWhileABoxIsOpenTakesTheNormalWayOut();
     void signalWithAnUnwritableFileReportsOnStandardError();
     void hugeStoredFrameIsFittedToTheScreen();
+    void helpLibrariesWaitForTheFirstHelpCommand();
 };
 
 void StartupTest::creationPrecedesShowing()
@@ -347,3 +369,26 @@ void StartupTest::hugeStoredFrameIsFittedToTheScreen()
 
 UNITORA_UI_TEST_MAIN(StartupTest)
 #include "startup_test.moc"
+
+void StartupTest::helpLibrariesWaitForTheFirstHelpCommand()
+{
+    FakeServices services;
+    QTemporaryDir dir;
+    UnitoraProgram program(dir.filePath(QStringLiteral("UNITORA.INI")));
+    program.MainWindow().show();
+    QVERIFY(!unitora::ui::HelpModuleLoaded());
+    QVERIFY(!Loaded("libQt6Help"));
+    QVERIFY(!Loaded("libQt6Sql"));
+
+    unitora::ui::SetApplicationHelpFile(QStringLiteral("UNITORA.HLP"));
+    QCOMPARE(unitora::ui::GiveHelpCommand(&program.MainWindow(), unitora::ui::HelpCommand::Contents),
+             QString());
+    QVERIFY(unitora::ui::HelpModuleLoaded());
+    QVERIFY(Loaded("libQt6Help"));
+    QWidget* help = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && window != &program.MainWindow())
+            help = window;
+    QVERIFY(help);
+    QCOMPARE(help->windowTitle(), QStringLiteral("Unitora Help"));
+}

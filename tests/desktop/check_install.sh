@@ -41,6 +41,10 @@ desktop=$prefix/share/applications/io.github.unitora.Unitora.desktop
 grep -qx 'Icon=unitora' "$desktop" || { echo "FAIL: Icon= does not name unitora"; status=1; }
 grep -qx 'Exec=unitora' "$desktop" || { echo "FAIL: Exec= does not run unitora"; status=1; }
 
+# The help window's module, in the program's private library folder.
+ls "$prefix"/lib*/unitora/libunitora-help.so "$prefix"/lib/*/unitora/libunitora-help.so 2>/dev/null | grep -q . \
+  || { echo "FAIL: the help module is not installed"; status=1; }
+
 if command -v appstreamcli >/dev/null 2>&1; then
   appstreamcli validate-tree --no-net "$root" || { echo "FAIL: appstreamcli validate-tree"; status=1; }
 fi

@@ -1,6 +1,8 @@
 #include "startup.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QIcon>
 #include <QLineEdit>
 #include <QGuiApplication>
 #include <QSessionManager>
@@ -17,7 +19,7 @@
 #include "about.h"
 #include "conv.h"
 #include "error_guard.h"
-#include "help.h"
+#include "help_loader.h"
 #include "quit_signals.h"
 #include "settings.h"
 #include "settings_path.h"
@@ -64,6 +66,41 @@ private:
     QWidget* window_;
 };
 
+// The program's icon: the theme's "unitora" where the program is installed
+// (so a theme may restyle it), else the one compiled in, drawn from its
+// vector source at any size panels and switchers ask for.
+QIcon ProgramIcon()
+{
+    QIcon scalable(QStringLiteral(":/unitora/icons/unitora.svg"));
+    if (scalable.pixmap(QSize(32, 32)).isNull())   // no SVG icon engine installed
+        scalable = QIcon(QStringLiteral(":/unitora/icons/unitora-32.png"));
+    return QIcon::fromTheme(QStringLiteral("unitora"), scalable);
+}
+
+// Gives the windows their icon once the main window has painted for the
+// first time. The window system wants the icon drawn at several sizes, and
+// the theme search, the SVG renderer and the drawing are nothing the first
+// paint needs, so they wait until the user already sees the window.
+class IconAfterFirstPaint : public QObject {
+public:
+    explicit IconAfterFirstPaint(QWidget* window) : window_(window) { window->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == window_ && event->type() == QEvent::Paint && !queued_) {
+            queued_ = true;
+            QMetaObject::invokeMethod(this, [this] {
+                window_->removeEventFilter(this);
+                QApplication::setWindowIcon(ProgramIcon());
+            }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    QWidget* window_;
+    bool queued_ = false;
+};
+
 } // namespace
 
 QString SettingsFilePath()
@@ -104,6 +141,7 @@ int UnitoraProgram::Run()
     const auto commit = QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp,
                                          [this](QSessionManager&) { SessionEnding(); });
     closeWatcher_ = std::make_unique<CloseWatcher>(frm_Converter.get());
+    IconAfterFirstPaint icon(frm_Converter.get());
 
     // The window opens ready to type into the value box of its page, its
     // whole text selected as for any box entered other than by a click: the
@@ -173,8 +211,7 @@ int RunUnitora(int& argc, char** argv)
     QApplication::setApplicationName(kTitle);
     QApplication::setApplicationVersion(QStringLiteral("1.31"));
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.unitora.Unitora"));
-    QApplication::setWindowIcon(ProgramIcon());
-    SetHelpFile(kHelpFile);
+    SetApplicationHelpFile(kHelpFile);
 
     UnitoraProgram program(SettingsFilePath());
     return program.Run();

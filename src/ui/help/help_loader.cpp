@@ -1,0 +1,81 @@
+#include "help_loader.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibrary>
+
+#include "help_module.h"
+
+namespace unitora::ui {
+namespace {
+
+QString g_helpFile;
+UnitoraHelpEntry g_entry = nullptr;
+
+bool IsInside(const QString& path, const QString& folder)
+{
+    const QString p = QFileInfo(path).canonicalFilePath();
+    const QString f = QFileInfo(folder).canonicalFilePath();
+    return !p.isEmpty() && !f.isEmpty() && (p == f || p.startsWith(f + QLatin1Char('/')));
+}
+
+// Loads the module from the first folder that holds it; an empty text on
+// success, else what the loader said about each folder that held one.
+QString LoadModule()
+{
+    const QString file = QStringLiteral(UNITORA_HELP_MODULE_FILE);
+    QStringList failures;
+    for (const QString& folder : HelpModuleSearchPath()) {
+        const QFileInfo candidate(QDir(folder), file);
+        if (!candidate.isFile())
+            continue;
+        // Never unloaded: the help window lives until the program ends.
+        QLibrary library(candidate.absoluteFilePath());
+        if (auto entry = reinterpret_cast<UnitoraHelpEntry>(library.resolve(UNITORA_HELP_ENTRY))) {
+            g_entry = entry;
+            return {};
+        }
+        failures << library.errorString();
+    }
+    if (failures.isEmpty())
+        return QStringLiteral("the help module %1 is not installed in %2")
+            .arg(file, HelpModuleSearchPath().join(QStringLiteral(", ")));
+    return failures.join(QStringLiteral("; "));
+}
+
+} // namespace
+
+void SetApplicationHelpFile(const QString& name) { g_helpFile = name; }
+QString ApplicationHelpFile() { return g_helpFile; }
+
+QStringList HelpModuleSearchPath()
+{
+    QStringList folders;
+    const QString appDir = QCoreApplication::applicationDirPath();
+    if (!appDir.isEmpty()) {
+        folders << appDir;
+        if (IsInside(appDir, QStringLiteral(UNITORA_BUILD_ROOT)))
+            folders << QStringLiteral(UNITORA_BUILD_MODULE_DIR);
+        folders << QDir::cleanPath(appDir + QLatin1Char('/')
+                                   + QStringLiteral(UNITORA_MODULE_DIR_FROM_BINDIR));
+    }
+    folders << QStringLiteral(UNITORA_INSTALLED_MODULE_DIR);
+    folders.removeDuplicates();
+    return folders;
+}
+
+bool HelpModuleLoaded() { return g_entry != nullptr; }
+
+QString GiveHelpCommand(QWidget* parent, HelpCommand command)
+{
+    if (!g_entry) {
+        const QString problem = LoadModule();
+        if (!problem.isEmpty())
+            return problem;
+    }
+    g_entry(parent, static_cast<int>(command), &g_helpFile);
+    return {};
+}
+
+} // namespace unitora::ui

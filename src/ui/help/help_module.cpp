@@ -1,0 +1,9 @@
+#include "help_module.h"
+
+#include "help.h"
+
+extern "C" void unitora_help_command(QWidget* parent, int command, const QString* helpFile)
+{
+    unitora::ui::SetHelpFile(*helpFile);
+    unitora::ui::OpenHelp(parent, static_cast<unitora::ui::HelpCommand>(command));
+}
