@@ -98,6 +98,18 @@ keys shift+Tab ctrl+c
 result=$(clipboard_when 5000)
 [[ $result == "5000" ]] || fail "clipboard holds '$result', expected 5000"
 
+# Help > About opens the About box and Enter closes it. With no window
+# manager to hand the keyboard back, the main window must take it itself, or
+# the menu keys below go nowhere.
+visible_window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1; }
+keys alt+h a
+about=""
+for _ in $(seq 100); do about=$(visible_window '^About$'); [[ -n $about ]] && break; sleep 0.1; done
+[[ -n $about ]] || fail "Help > About did not open the About box"
+keys Return
+for _ in $(seq 100); do [[ -z $(visible_window '^About$') ]] && break; sleep 0.1; done
+[[ -z $(visible_window '^About$') ]] || fail "Enter did not close the About box"
+
 # Leave through Action > Exit with the keyboard.
 keys alt+a x
 wait_exit
