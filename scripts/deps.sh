@@ -9,6 +9,8 @@ packages=(
   qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-documentation-tools
   qt6-qpa-plugins libqt6sql6-sqlite libgl-dev libx11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # the keystroke benchmark's key presses and repaint reports
+  libxtst-dev libxdamage-dev
   # fonts with Arial's and Times' metrics
   fonts-liberation fonts-dejavu-core
   # real-window tests, screenshots and desktop-file checks

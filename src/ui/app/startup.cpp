@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileInfo>
 #include <QIcon>
 #include <QLineEdit>
 #include <QGuiApplication>
@@ -66,14 +67,19 @@ private:
     QWidget* window_;
 };
 
-// The program's icon: the theme's "unitora" where the program is installed
-// (so a theme may restyle it), else the one compiled in, drawn from its
-// vector source at any size panels and switchers ask for.
+// The program's icon, drawn from its vector source at any size panels and
+// switchers ask for. An installed program, whose icon is in the hicolor
+// theme beside it, takes the theme's icon by name, so a theme may restyle
+// it; a program run from the build tree skips the theme search.
 QIcon ProgramIcon()
 {
     QIcon scalable(QStringLiteral(":/unitora/icons/unitora.svg"));
     if (scalable.pixmap(QSize(32, 32)).isNull())   // no SVG icon engine installed
         scalable = QIcon(QStringLiteral(":/unitora/icons/unitora-32.png"));
+    const QString installedIcon = QCoreApplication::applicationDirPath()
+        + QStringLiteral("/../share/icons/hicolor/scalable/apps/unitora.svg");
+    if (!QFileInfo::exists(installedIcon))
+        return scalable;
     return QIcon::fromTheme(QStringLiteral("unitora"), scalable);
 }
 
