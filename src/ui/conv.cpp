@@ -47,7 +47,7 @@ constexpr std::array<Handler, Tfrm_Converter::PageCount> ChangeHandlers = {
 QFont WindowFont() {
     // Arial's metrics; fonts-liberation stands in for it on Debian.
     QFont font;
-    font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
+    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
     font.setPixelSize(13);
     font.setBold(true);
     return font;
@@ -57,7 +57,7 @@ QFont WindowFont() {
 // font attribute left unset is taken from the window's bold font.
 QFont TabFont() {
     QFont font;
-    font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
+    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
     font.setPixelSize(9);
     font.setWeight(QFont::Normal);
     return font;
