@@ -3,6 +3,7 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QShowEvent>
 #include <QStyledItemDelegate>
@@ -51,10 +52,15 @@ QPalette ReadOnlyFace(const QPalette& from) {
 
 Panel::Panel(QWidget* parent) : QWidget(parent) {}
 
-void Panel::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
+void Panel::paintEvent(QPaintEvent* event) {
     const QRect bevel = rect().adjusted(BorderWidth, BorderWidth, -BorderWidth, -BorderWidth);
-    if (bevel.isValid()) qDrawShadeRect(&painter, bevel, palette(), true, 1, 0);
+    if (!bevel.isValid()) return;
+    // The bevel is two lines of one pixel. A keystroke repaints only the
+    // boxes well inside them, and needs no painter here at all.
+    const QRect inside = bevel.adjusted(2, 2, -2, -2);
+    if (inside.contains(event->region().boundingRect())) return;
+    QPainter painter(this);
+    qDrawShadeRect(&painter, bevel, palette(), true, 1, 0);
 }
 
 namespace {
