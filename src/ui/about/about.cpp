@@ -13,6 +13,12 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 
+#ifdef UNITORA_HAVE_XCB
+#include <QGuiApplication>
+#include <cstdlib>
+#include <xcb/xcb.h>
+#endif
+
 namespace {
 
 // Fonts with the metrics of the faces the box was laid out for. The families
@@ -120,6 +126,35 @@ protected:
         }
     }
 };
+
+// The box has a caption but no title-bar buttons and no window menu: only OK
+// closes it. Qt tells an X window manager which functions are missing (no
+// close, no minimise, no maximise) but leaves the decorations to the
+// manager's defaults, which may include the window menu; the Motif hints are
+// written in full here, before the window is mapped. (Some managers, such as
+// Openbox, keep their buttons whatever the hints say.)
+void StateNoTitleBarButtons([[maybe_unused]] QWidget* box)
+{
+#ifdef UNITORA_HAVE_XCB
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11)
+        return;
+    xcb_connection_t* connection = x11->connection();
+    static constexpr char name[] = "_MOTIF_WM_HINTS";
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr);
+    if (!atom)
+        return;
+    enum : uint32_t { FunctionsGiven = 1, DecorationsGiven = 2 };
+    enum : uint32_t { MoveFunction = 4 };
+    enum : uint32_t { BorderDecoration = 2, TitleDecoration = 8 };
+    const uint32_t hints[5] = {FunctionsGiven | DecorationsGiven, MoveFunction,
+                               BorderDecoration | TitleDecoration, 0, 0};
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(box->winId()),
+                        atom->atom, atom->atom, 32, 5, hints);
+    std::free(atom);
+#endif
+}
 
 } // namespace
 
@@ -230,6 +265,8 @@ void Tfrm_About::setVisible(bool visible)
             PrepareFirstShowing();
         for (QLabel* label : {Label2, Label1, Label8, Label9, Label10, Label11})
             label->adjustSize();
+        if (!isVisible())
+            StateNoTitleBarButtons(this);
     }
     QDialog::setVisible(visible);
 }
