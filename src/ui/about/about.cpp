@@ -136,10 +136,13 @@ protected:
 void StateNoTitleBarButtons([[maybe_unused]] QWidget* box)
 {
 #ifdef UNITORA_HAVE_XCB
+    // Other platforms (offscreen among them) may offer the interface too.
     auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11)
+    if (!x11 || QGuiApplication::platformName() != QLatin1String("xcb"))
         return;
     xcb_connection_t* connection = x11->connection();
+    if (!connection)
+        return;
     static constexpr char name[] = "_MOTIF_WM_HINTS";
     xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
         connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr);
