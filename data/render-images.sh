@@ -9,9 +9,12 @@ here=$(cd "$(dirname "$0")" && pwd)
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
-# The window icon for the 32-pixel theme folder, with transparency.
-rsvg-convert -w 32 -h 32 "$here/icons/unitora.svg" -o "$tmp/icon.png"
-convert "$tmp/icon.png" -strip PNG32:"$here/icons/unitora-32.png"
+# The window icon at each size of the hicolor theme's folders, with
+# transparency (16 to 128 are also compiled into the program).
+for size in 16 24 32 48 64 128 256; do
+  rsvg-convert -w $size -h $size "$here/icons/unitora.svg" -o "$tmp/icon.png"
+  convert "$tmp/icon.png" -strip PNG32:"$here/icons/unitora-$size.png"
+done
 
 # The OK button's glyph: 16 x 16 and 32 x 32, with transparency.
 for size in 16 32; do

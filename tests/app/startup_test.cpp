@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTemporaryFile>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QScreen>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -148,6 +149,7 @@ private slots:
     void signalWithAnUnwritableFileReportsOnStandardError();
     void hugeStoredFrameIsFittedToTheScreen();
     void helpLibrariesWaitForTheFirstHelpCommand();
+    void windowIconComesOnceTheWindowHasPainted();
 };
 
 void StartupTest::creationPrecedesShowing()
@@ -391,4 +393,28 @@ void StartupTest::helpLibrariesWaitForTheFirstHelpCommand()
             help = window;
     QVERIFY(help);
     QCOMPARE(help->windowTitle(), QStringLiteral("Unitora Help"));
+}
+
+void StartupTest::windowIconComesOnceTheWindowHasPainted()
+{
+    FakeServices services;
+    QTemporaryDir dir;
+    QApplication::setWindowIcon(QIcon());
+    UnitoraProgram program(dir.filePath(QStringLiteral("UNITORA.INI")));
+    QVERIFY(QApplication::windowIcon().isNull());
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &program.MainWindow(), [&] {
+        if (!QApplication::windowIcon().isNull())
+            program.MainWindow().close();
+    });
+    poll.start(10);
+    QTimer::singleShot(5000, &program.MainWindow(), [&] { program.MainWindow().close(); });
+    QCOMPARE(program.Run(), 0);
+    // Every size an X11 window carries, each drawn for its size.
+    const QIcon icon = QApplication::windowIcon();
+    for (int size : {16, 32, 64, 128}) {
+        const QPixmap drawn = icon.pixmap(QSize(size, size));
+        QCOMPARE(drawn.size(), QSize(size, size));
+        QVERIFY2(icon.availableSizes().contains(QSize(size, size)), qPrintable(QString::number(size)));
+    }
 }

@@ -67,20 +67,21 @@ private:
     QWidget* window_;
 };
 
-// The program's icon, drawn from its vector source at any size panels and
-// switchers ask for. An installed program, whose icon is in the hicolor
-// theme beside it, takes the theme's icon by name, so a theme may restyle
-// it; a program run from the build tree skips the theme search.
+// The program's icon, drawn from its vector source at the sizes an X11 window
+// carries (the same sizes Qt would render from the SVG, without loading an
+// SVG renderer). An installed program, whose icon is in the hicolor theme
+// beside it, takes the theme's icon by name, so a theme may restyle it; a
+// program run from the build tree skips the theme search.
 QIcon ProgramIcon()
 {
-    QIcon scalable(QStringLiteral(":/unitora/icons/unitora.svg"));
-    if (scalable.pixmap(QSize(32, 32)).isNull())   // no SVG icon engine installed
-        scalable = QIcon(QStringLiteral(":/unitora/icons/unitora-32.png"));
+    QIcon icon;
+    for (int size : {16, 32, 64, 128})
+        icon.addFile(QStringLiteral(":/unitora/icons/unitora-%1.png").arg(size), QSize(size, size));
     const QString installedIcon = QCoreApplication::applicationDirPath()
         + QStringLiteral("/../share/icons/hicolor/scalable/apps/unitora.svg");
     if (!QFileInfo::exists(installedIcon))
-        return scalable;
-    return QIcon::fromTheme(QStringLiteral("unitora"), scalable);
+        return icon;
+    return QIcon::fromTheme(QStringLiteral("unitora"), icon);
 }
 
 // Gives the windows their icon once the main window has painted for the
