@@ -85,9 +85,9 @@ QIcon ProgramIcon()
 }
 
 // Gives the windows their icon once the main window has painted for the
-// first time. The window system wants the icon drawn at several sizes, and
-// the theme search, the SVG renderer and the drawing are nothing the first
-// paint needs, so they wait until the user already sees the window.
+// first time. The window system wants the icon decoded at several sizes, and
+// that (and an installed program's theme search) is nothing the first paint
+// needs, so it waits until the user already sees the window.
 class IconAfterFirstPaint : public QObject {
 public:
     explicit IconAfterFirstPaint(QWidget* window) : window_(window) { window->installEventFilter(this); }
