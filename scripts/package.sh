@@ -32,6 +32,10 @@ do
   grep -qxF "$file" <<<"$contents" || { echo "package: $file is missing"; status=1; }
 done
 
+# The help window's module, loaded by the first help command.
+grep -qE '^\./usr/lib(/[^/]+)?/unitora/libunitora-help\.so$' <<<"$contents" \
+  || { echo "package: the help module is missing"; status=1; }
+
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "package: Depends: $depends"
 for needed in libqt6widgets6 libqt6help6 qt6-qpa-plugins libqt6sql6-sqlite fonts-liberation; do
