@@ -33,7 +33,7 @@ do
 done
 
 # The help window's module, loaded by the first help command.
-grep -qE '^\./usr/lib(/[^/]+)?/unitora/libunitora-help\.so$' <<<"$contents" \
+grep -qE '^\./usr/lib(/[^/]+)?/unitora/plugins/libunitora-help\.so$' <<<"$contents" \
   || { echo "package: the help module is missing"; status=1; }
 
 depends=$(dpkg-deb -f "$deb" Depends)

@@ -42,7 +42,7 @@ grep -qx 'Icon=unitora' "$desktop" || { echo "FAIL: Icon= does not name unitora"
 grep -qx 'Exec=unitora' "$desktop" || { echo "FAIL: Exec= does not run unitora"; status=1; }
 
 # The help window's module, in the program's private library folder.
-ls "$prefix"/lib*/unitora/libunitora-help.so "$prefix"/lib/*/unitora/libunitora-help.so 2>/dev/null | grep -q . \
+ls "$prefix"/lib*/unitora/plugins/libunitora-help.so "$prefix"/lib/*/unitora/plugins/libunitora-help.so 2>/dev/null | grep -q . \
   || { echo "FAIL: the help module is not installed"; status=1; }
 
 if command -v appstreamcli >/dev/null 2>&1; then
