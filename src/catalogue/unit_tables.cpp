@@ -1,8 +1,6 @@
 #include "unit_tables.h"
 
 #include <limits>
-#include <stdexcept>
-#include <string>
 
 namespace unitora {
 namespace {
@@ -18,8 +16,7 @@ constexpr std::span<const TUnitEntry> Tables[CategoryCount] = {
     TemperatureUnits, AngleUnits, LightUnits,
 };
 
-// The first broken invariant of one entry, or nullptr. Usable at compile time
-// and at start-up, so the same rule guards both.
+// The first broken invariant of one entry, or nullptr.
 constexpr const char* EntryFault(int category, const TUnitEntry& entry) {
     const int length = NameLength(entry.Name);
     if (length < 1 || length > MaxNameLength) return "name must have 1 to 21 characters";
@@ -60,16 +57,6 @@ int TotalUnitCount() {
     return total;
 }
 
-void InitUnitTables() {
-    for (int category = 0; category < CategoryCount; ++category) {
-        const auto table = Tables[category];
-        for (std::size_t index = 0; index < table.size(); ++index) {
-            if (const char* fault = EntryFault(category, table[index])) {
-                throw std::logic_error(std::string(CategoryNames[category]) + " unit " +
-                                       std::to_string(index) + ": " + fault);
-            }
-        }
-    }
-}
+void InitUnitTables() {}
 
 } // namespace unitora

@@ -36,11 +36,10 @@ std::span<const TUnitEntry> UnitTable(int category);
 // Sum of the entry counts of all thirteen tables.
 int TotalUnitCount();
 
-// Start-up step run before the unit lists are filled. The tables below are
-// compile-time constants, so there is nothing to load: this checks, once and
-// cheaply, the facts the conversions rely on (every ratio factor finite and
-// positive, Temperature's factors zero, every name 1 to 21 characters) and
-// throws std::logic_error naming the first entry that breaks one.
+// Start-up step run before the unit lists are filled. It has nothing to do:
+// the tables below are compile-time constants, and the facts the conversions
+// rely on (every ratio factor finite and positive, Temperature's factors zero,
+// every name 1 to 21 characters) are checked when the catalogue is compiled.
 void InitUnitTables();
 
 // Number of characters (not bytes) in a UTF-8 unit name.

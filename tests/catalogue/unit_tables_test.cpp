@@ -62,8 +62,6 @@ TEST(UnitTables, NoTableOutsideTheThirteenCategories) {
     }
 }
 
-TEST(UnitTables, StartUpCheckAcceptsTheTables) { EXPECT_NO_THROW(InitUnitTables()); }
-
 // Each factor must be the extended value nearest to the decimal in the
 // catalogue; strtold rounds decimals correctly, so it is the yardstick.
 struct FactorRow {

@@ -18,8 +18,6 @@ public:
     QuitSignals(const QuitSignals&) = delete;
     QuitSignals& operator=(const QuitSignals&) = delete;
 
-    bool isActive() const { return notifier_ != nullptr; }
-
 signals:
     // Emitted on the GUI thread with the signal's number.
     void quitRequested(int signalNumber);

@@ -77,7 +77,6 @@ QUrl HelpOnHelpPage()
 }
 
 void SetHelpFile(const QString& name) { g_helpFile = name; }
-QString HelpFile() { return g_helpFile; }
 
 QStringList HelpSearchPath()
 {

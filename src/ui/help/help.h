@@ -13,7 +13,6 @@ class QWidget;
 namespace unitora::ui {
 
 void SetHelpFile(const QString& name);
-QString HelpFile();
 
 // Opens (or raises) the help window in the state that `command` asks for:
 // Contents at the contents page, PartialKey on the keyword index with an

@@ -47,7 +47,6 @@ QString LoadModule()
 } // namespace
 
 void SetApplicationHelpFile(const QString& name) { g_helpFile = name; }
-QString ApplicationHelpFile() { return g_helpFile; }
 
 QStringList HelpModuleSearchPath()
 {

@@ -15,7 +15,6 @@ namespace unitora::ui {
 // The help file the application names ("UNITORA.HLP"), handed to the module
 // with every help command.
 void SetApplicationHelpFile(const QString& name);
-QString ApplicationHelpFile();
 
 // Runs `command` in the help module, loading the module first if this is the
 // first help command. Returns an empty text, or, when the module cannot be
