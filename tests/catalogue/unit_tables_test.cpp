@@ -211,30 +211,14 @@ TEST(UnitTables, RadianAndGradeAreTheNearestExtendedQuotients) {
     EXPECT_EQ(AngleUnits[2].Factor, 10.0L / 9.0L);  // one correctly rounded division
 }
 
-TEST(UnitTables, NamesAreUtf8WithinTwentyOneCharacters) {
+// Name lengths and factor signs are checked when the catalogue is compiled;
+// this is about the encoding and how characters are counted.
+TEST(UnitTables, NamesAreUtf8CountedInCharacters) {
     EXPECT_EQ(AreaUnits[0].Name, "kilometer\xC2\xB2");
     EXPECT_EQ(VolumeUnits[0].Name, "meter\xC2\xB3");
     EXPECT_EQ(TemperatureUnits[4].Name, "R\xC3\xA9" "aumur");
     EXPECT_EQ(NameLength("kilometer²"), 10);
     EXPECT_EQ(NameLength("Réaumur"), 7);
-    for (int category = 0; category < CategoryCount; ++category) {
-        for (const auto& entry : UnitTable(category)) {
-            EXPECT_GE(NameLength(entry.Name), 1);
-            EXPECT_LE(NameLength(entry.Name), MaxNameLength) << entry.Name;
-        }
-    }
-}
-
-TEST(UnitTables, OnlyTemperatureHasUnusedZeroFactors) {
-    for (int category = 0; category < CategoryCount; ++category) {
-        for (const auto& entry : UnitTable(category)) {
-            if (category == Temperature) {
-                EXPECT_EQ(entry.Factor, 0.0L) << entry.Name;
-            } else {
-                EXPECT_GT(entry.Factor, 0.0L) << entry.Name;
-            }
-        }
-    }
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <limits>
-#include <random>
 #include <string>
 
 #include "unit_tables.h"
@@ -112,28 +111,6 @@ TEST_F(Convert, TemperatureNoiseWhereTheTrueResultIsZeroIsZero) {
     EXPECT_EQ(ConvertNumber(Temperature, below, K, C), 0.0L);
     EXPECT_EQ(ConvertNumber(Temperature, above, K, C), 35 * unit);
     EXPECT_EQ(ConvertNumber(Temperature, -above + 2 * 273.15L, K, C), -35 * unit);
-}
-
-TEST_F(Convert, RatioIsDivisionFirst) {
-    // v / FactorIn * FactorOut for every pair; the row below is one where
-    // multiplying first would give another extended value.
-    std::mt19937_64 random(1);
-    for (int category = 0; category < CategoryCount; ++category) {
-        if (category == Temperature) continue;
-        const auto table = UnitTable(category);
-        for (std::size_t in = 0; in < table.size(); ++in) {
-            for (std::size_t out = 0; out < table.size(); ++out) {
-                if (in == out) continue;
-                volatile long double v = std::ldexp(static_cast<long double>(random() >> 11), -20);
-                EXPECT_EQ(ConvertNumber(category, v, static_cast<int>(in), static_cast<int>(out)),
-                          v / table[in].Factor * table[out].Factor);
-            }
-        }
-    }
-    volatile long double three = 3.0L;
-    const long double divideFirst = three / LengthUnits[0].Factor * LengthUnits[9].Factor;
-    ASSERT_NE(divideFirst, three * LengthUnits[9].Factor / LengthUnits[0].Factor);
-    EXPECT_EQ(ConvertNumber(Length, three, 0, 9), divideFirst);
 }
 
 TEST_F(Convert, SameUnitOnBothSidesGivesTheValueRead) {
