@@ -18,10 +18,7 @@
 #include "convert.h"
 #include "unit_lookup.h"
 #include "unit_tables.h"
-
-#ifndef UNITORA_VERSION
-#define UNITORA_VERSION "unknown"
-#endif
+#include "version.h"
 
 namespace {
 

@@ -19,6 +19,8 @@
 #include <xcb/xcb.h>
 #endif
 
+#include "version.h"
+
 namespace {
 
 // Fonts with the metrics of the faces the box was laid out for. The families
@@ -180,7 +182,7 @@ Tfrm_About::Tfrm_About(QWidget* parent)
     SetTextColour(Label2, Qt::white);
     Label1 = AutoSizedLabel(this, "Label1", QStringLiteral("Unitora"), 252, 8);
 
-    Label3 = new QLabel(QStringLiteral("Version 1.31 - March 1, 1996"), this);
+    Label3 = new QLabel(QStringLiteral("Version " UNITORA_VERSION " - March 1, 1996"), this);
     Label3->setObjectName(QStringLiteral("Label3"));
     Label3->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label3->setGeometry(248, 48, 217, 17);

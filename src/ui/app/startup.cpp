@@ -27,6 +27,7 @@
 #include "tab_set.h"
 #include "ui_services.h"
 #include "unit_tables.h"
+#include "version.h"
 
 namespace unitora::ui {
 namespace {
@@ -216,7 +217,7 @@ int RunUnitora(int& argc, char** argv)
 {
     Application app(argc, argv);
     QApplication::setApplicationName(kTitle);
-    QApplication::setApplicationVersion(QStringLiteral("1.31"));
+    QApplication::setApplicationVersion(QStringLiteral(UNITORA_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.unitora.Unitora"));
     SetApplicationHelpFile(kHelpFile);
 
