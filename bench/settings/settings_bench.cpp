@@ -18,6 +18,7 @@
 
 #include "fake_settings_window.h"
 #include "settings.h"
+#include "temporary_folder.h"
 
 namespace {
 
@@ -27,28 +28,14 @@ using unitora::SyncPolicy;
 using unitora::testing::FakeSettingsWindow;
 using unitora::testing::WindowState;
 
-// A fresh folder for the run, removed at exit.
-class BenchFolderHolder {
-public:
-    BenchFolderHolder() {
-        const char* chosen = std::getenv("UNITORA_BENCH_DIR");
-        const fs::path base = chosen && *chosen ? fs::path(chosen) : fs::temp_directory_path();
-        std::string pattern = (base / "unitora-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::abort();
-        path_ = pattern;
-    }
-    ~BenchFolderHolder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
+// A fresh folder for the run (in UNITORA_BENCH_DIR when set), removed at exit.
 const fs::path& BenchFolder() {
-    static const BenchFolderHolder folder;
+    static const unitora::testing::TemporaryFolder folder = [] {
+        const char* chosen = std::getenv("UNITORA_BENCH_DIR");
+        return unitora::testing::TemporaryFolder(
+            "unitora-bench", chosen && *chosen ? fs::path(chosen) : fs::temp_directory_path());
+    }();
+    if (folder.Path().empty()) std::abort();
     return folder.Path();
 }
 

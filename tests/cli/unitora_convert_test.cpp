@@ -13,12 +13,14 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "convert.h"
+#include "temporary_folder.h"
 #include "unit_tables.h"
 
 extern char** environ;
@@ -36,11 +38,11 @@ struct RunResult {
 class Cli : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/unitora-cli-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
+        folder_.emplace("unitora-cli");
+        dir_ = folder_->Path();
+        ASSERT_FALSE(dir_.empty()) << "no temporary folder";
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
+    void TearDown() override { folder_.reset(); }
 
     // Runs the converter with `input` as standard input, in the C locale
     // (decimal mark ".") unless the test passes --decimal-mark.
@@ -118,6 +120,7 @@ protected:
         return result;
     }
 
+    std::optional<testing::TemporaryFolder> folder_;
     std::filesystem::path dir_;
     std::string program_ = UNITORA_CONVERT_PATH;
 };

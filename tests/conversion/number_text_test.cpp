@@ -1,6 +1,7 @@
 #include "number_text.h"
 #include "decimal_digits.h"
 #include "dot_mark_fixture.h"
+#include "temporary_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -349,9 +350,9 @@ TEST_F(Format, CommaAndMultiByteMarks) {
 class SystemMark : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/unitora-locale-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
+        folder_.emplace("unitora-locale");
+        dir_ = folder_->Path();
+        ASSERT_FALSE(dir_.empty()) << "no temporary folder";
         for (const char* name : {"LC_ALL", "LC_NUMERIC", "LANG", "LOCPATH"}) {
             const char* value = std::getenv(name);
             saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
@@ -362,7 +363,7 @@ protected:
             if (value) setenv(name.c_str(), value->c_str(), 1);
             else unsetenv(name.c_str());
         }
-        std::filesystem::remove_all(dir_);
+        folder_.reset();
     }
 
     // A locale "name" whose decimal point is `point` (a <Uxxxx> symbol).
@@ -383,6 +384,7 @@ protected:
         setenv("LC_NUMERIC", name, 1);
     }
 
+    std::optional<testing::TemporaryFolder> folder_;
     std::filesystem::path dir_;
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };

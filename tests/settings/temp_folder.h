@@ -3,33 +3,29 @@
 // helpers that read and write exact bytes.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <string>
+
+#include "temporary_folder.h"
 
 namespace unitora::testing {
 
 class TempFolderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "unitora-settings-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
+        folder_.emplace("unitora-settings");
+        ASSERT_FALSE(Dir().empty()) << "no temporary folder";
     }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::permissions(dir_, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ignored);
-        std::filesystem::remove_all(dir_, ignored);
-    }
+    void TearDown() override { folder_.reset(); }
 
-    const std::filesystem::path& Dir() const { return dir_; }
+    const std::filesystem::path& Dir() const { return folder_->Path(); }
 
     static std::string ReadBytes(const std::filesystem::path& path) {
         std::ifstream in(path, std::ios::binary);
@@ -51,8 +47,8 @@ protected:
     // Takes the write permission away from the folder; false when that does
     // not bind this user (root ignores folder permissions).
     bool MakeFolderReadOnly() const {
-        EXPECT_EQ(::chmod(dir_.c_str(), 0555), 0);
-        const std::filesystem::path probe = dir_ / "probe";
+        EXPECT_EQ(::chmod(Dir().c_str(), 0555), 0);
+        const std::filesystem::path probe = Dir() / "probe";
         const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
         if (fd < 0) return true;
         ::close(fd);
@@ -61,7 +57,7 @@ protected:
     }
 
 private:
-    std::filesystem::path dir_;
+    std::optional<TemporaryFolder> folder_;
 };
 
 } // namespace unitora::testing
