@@ -1,10 +1,13 @@
 #include "atomic_file.h"
 
 #include <cerrno>
+#include <charconv>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
-#include <random>
 #include <string_view>
+#include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -83,10 +86,8 @@ void RemoveStaleTemporaries(const fs::path& dir, const std::string& base) {
         if (!name.starts_with(prefix)) continue;
         const std::string_view rest = std::string_view(name).substr(prefix.size());
         pid_t pid = 0;
-        std::size_t digits = 0;
-        for (; digits < rest.size() && rest[digits] >= '0' && rest[digits] <= '9' && digits < 9; ++digits)
-            pid = pid * 10 + (rest[digits] - '0');
-        if (digits == 0 || digits >= rest.size() || rest[digits] != '-' || pid <= 0) continue;
+        const auto [stop, bad] = std::from_chars(rest.data(), rest.data() + rest.size(), pid);
+        if (bad != std::errc() || stop == rest.data() + rest.size() || *stop != '-' || pid <= 0) continue;
         // This process writes one file at a time, so a file with its own id is
         // a leftover of an earlier process that had the same id.
         const bool running = pid != ::getpid() && (::kill(pid, 0) == 0 || errno == EPERM);
@@ -96,23 +97,30 @@ void RemoveStaleTemporaries(const fs::path& dir, const std::string& base) {
     }
 }
 
-
-// A new file in `dir`, opened for writing, named after `base` so that a
-// leftover is recognisable; the mode follows the umask like any new file.
+// A new file in `dir`, opened for writing, named after `base` and this
+// process so that a leftover is recognisable.
 std::optional<fs::path> CreateTemporary(const fs::path& dir, const std::string& base, FileDescriptor& fd) {
-    static std::minstd_rand generator(static_cast<unsigned>(::getpid()) ^ std::random_device{}());
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        fs::path candidate = dir / (TemporaryPrefix(base) + std::to_string(::getpid()) + "-" +
-                                    std::to_string(generator()));
-        const int raw = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (raw >= 0) {
-            fd.Reset(raw);
-            return candidate;
+    std::string name = (dir / (TemporaryPrefix(base) + std::to_string(::getpid()) + "-XXXXXX")).string();
+    const int raw = ::mkostemp(name.data(), O_CLOEXEC);
+    if (raw < 0) return std::nullopt;
+    fd.Reset(raw);
+    return fs::path(std::move(name));
+}
+
+// The mode that open() gives a new file asked for with 0666: mkostemp makes
+// its files 0600. The umask is read from /proc, since umask() would change it
+// for a moment for every thread; when it cannot be read the file stays
+// private.
+mode_t NewFileMode() {
+    unsigned mask = 077;
+    if (std::FILE* status = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, status) != nullptr) {
+            if (std::sscanf(line, "Umask: %o", &mask) == 1) break;
         }
-        if (errno != EEXIST) return std::nullopt;
+        std::fclose(status);
     }
-    errno = EEXIST;
-    return std::nullopt;
+    return 0666 & ~static_cast<mode_t>(mask);
 }
 
 // Writes `contents` over the file itself. Only for a folder that refuses a
@@ -191,6 +199,8 @@ bool ReplaceFile(const fs::path& target, std::string_view contents, SyncPolicy s
             return RewriteInPlace(target, contents, sync);
         }
         ok = ok && ::fchmod(fd.Get(), old.st_mode & 07777) == 0;
+    } else {
+        ok = ::fchmod(fd.Get(), NewFileMode()) == 0;
     }
     ok = ok && WriteAll(fd.Get(), contents);
     if (ok && sync != SyncPolicy::None) ok = ::fdatasync(fd.Get()) == 0;

@@ -126,6 +126,18 @@ TEST_F(IniFileTest, MissingFileGivesDefaultsAndCreatesNothing) {
     EXPECT_FALSE(fs::exists(Dir() / "a"));
 }
 
+TEST_F(IniFileTest, NewFileGetsTheModeTheUmaskLeaves) {
+    for (const mode_t mask : {mode_t{022}, mode_t{027}, mode_t{077}}) {
+        const mode_t saved = ::umask(mask);
+        const fs::path path = Dir() / ("umask" + std::to_string(mask)) / "UNITORA.INI";
+        IniFile(path).WriteInteger("Unitora", "TabIndex", 1);
+        ::umask(saved);
+        struct stat info {};
+        ASSERT_EQ(::stat(path.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0666 & ~mask) << std::oct << mask;
+    }
+}
+
 TEST_F(IniFileTest, FirstWriteCreatesTheFolders) {
     const fs::path path = Dir() / "a" / "b" / "UNITORA.INI";
     IniFile ini(path);
