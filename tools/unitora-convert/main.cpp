@@ -2,9 +2,9 @@
 // and for checking the core from outside. It prints exactly the text the
 // window's output box would show.
 #include <poll.h>
+#include <stdio_ext.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -227,76 +227,49 @@ std::string UnknownCategoryMessage(std::string_view name) {
 }
 
 // ---------------------------------------------------------------------------
-// Output through one large buffer, written when full, at the end, after
-// every line when a person is watching, and before any read that would
-// wait (so that a program reading the answers line by line gets each one).
+// Input and output through stdio. Standard output is written in 64 KiB
+// blocks, line by line when a person is watching (a terminal), and before
+// any read that would wait, so that a program that writes a line and waits
+// for its answer gets it.
 
-class Output {
-public:
-    explicit Output(int fd) : fd_(fd), interactive_(isatty(fd) == 1) { buffer_.reserve(Capacity); }
-
-    void Append(std::string_view text) {
-        buffer_.append(text);
-        if (buffer_.size() >= Capacity - 4096) Flush();
-    }
-    void EndLine() {
-        buffer_ += '\n';
-        if (interactive_ || buffer_.size() >= Capacity - 4096) Flush();
-    }
+struct Output {
+    void Append(std::string_view text) { fwrite_unlocked(text.data(), 1, text.size(), stdout); }
+    void EndLine() { putc_unlocked('\n', stdout); }
     void Line(std::string_view text) {
         Append(text);
         EndLine();
     }
-    bool Pending() const { return !buffer_.empty(); }
-    bool Flush() {
-        std::size_t done = 0;
-        while (!failed_ && done < buffer_.size()) {
-            const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                Fail(errno);
-                break;
-            }
-            done += static_cast<std::size_t>(n);
-        }
-        buffer_.clear();
-        return !failed_;
-    }
-    // Writes what is held and closes the descriptor, so that a failure the
-    // system reports only at close is seen too.
-    bool Close() {
-        Flush();
-        if (::close(fd_) != 0 && !failed_) Fail(errno);
-        return !failed_;
-    }
-    bool Failed() const { return failed_; }
-    int Error() const { return error_; }
-
-private:
-    void Fail(int error) {
-        failed_ = true;
-        error_ = error;
-    }
-
-    static constexpr std::size_t Capacity = 1 << 16;
-    int fd_;
-    bool interactive_;
-    bool failed_ = false;
-    int error_ = 0;
-    std::string buffer_;
 };
 
+// The first failure to write standard output, 0 while there is none.
+int g_writeError = 0;
+
+bool OutputFailed() {
+    if (g_writeError == 0 && std::ferror(stdout)) g_writeError = errno != 0 ? errno : EIO;
+    return g_writeError != 0;
+}
+
 // The exit status once the output is complete: `status` when every byte
-// reached standard output, else a message and ExitTrouble.
-int Finish(Output& out, int status) {
-    if (out.Close()) return status;
-    std::fprintf(stderr, "unitora-convert: cannot write standard output: %s\n", std::strerror(out.Error()));
+// reached standard output (closing it too, so that a failure the system
+// reports only at close is seen), else a message and ExitTrouble.
+int Finish(Output&, int status) {
+    OutputFailed();
+    errno = 0;
+    if (std::fclose(stdout) != 0 && g_writeError == 0) g_writeError = errno != 0 ? errno : EIO;
+    if (g_writeError == 0) return status;
+    std::fprintf(stderr, "unitora-convert: cannot write standard output: %s\n", std::strerror(g_writeError));
     return ExitTrouble;
 }
 
-bool InputReady() {
+// Reads standard input for its stream, first writing out the answers held
+// when no input is there yet.
+ssize_t ReadInput(void*, char* buffer, std::size_t size) {
     pollfd input{STDIN_FILENO, POLLIN, 0};
-    return ::poll(&input, 1, 0) > 0;
+    if (__fpending(stdout) > 0 && ::poll(&input, 1, 0) <= 0) std::fflush(stdout);
+    ssize_t n;
+    do n = ::read(STDIN_FILENO, buffer, size);
+    while (n < 0 && errno == EINTR);
+    return n;
 }
 
 // Calls handle(line) for every line of standard input, without its line end
@@ -305,51 +278,33 @@ bool InputReady() {
 // after its LF. Returns false when reading fails, with errno set.
 template <class Handle>
 bool ForEachInputLine(Output& out, Handle&& handle) {
-    std::vector<char> buffer(1 << 16);
-    std::size_t begin = 0, end = 0;
-    bool skipping = false;  // inside a line too long to hold, until its LF
-    const auto tooLong = [&out] { out.Line("error: line longer than " + std::to_string(MaxLineLength) + " bytes"); };
-    const auto deliver = [&](std::size_t from, std::size_t to) {
-        if (to > from && buffer[to - 1] == '\r') --to;
-        if (to - from > MaxLineLength) tooLong();
-        else handle(std::string_view(buffer.data() + from, to - from));
-    };
-    for (;;) {
-        if (end == buffer.size()) {
-            if (begin > 0) {
-                std::memmove(buffer.data(), buffer.data() + begin, end - begin);
-                end -= begin;
-                begin = 0;
-            } else if (buffer.size() < MaxLineLength + 2) {
-                buffer.resize(std::min(buffer.size() * 2, MaxLineLength + 2));  // one long line
-            } else {
-                tooLong();
-                skipping = true;
-                begin = end = 0;
+    std::FILE* in = fopencookie(nullptr, "r", cookie_io_functions_t{ReadInput, nullptr, nullptr, nullptr});
+    if (in == nullptr) return false;
+    static char buffer[1 << 16];  // given, since glibc ignores a size without a buffer
+    std::setvbuf(in, buffer, _IOFBF, sizeof buffer);
+    std::string line;
+    int c = 0;
+    while (c != EOF && !OutputFailed()) {
+        line.clear();
+        bool tooLong = false;
+        while ((c = getc_unlocked(in)) != EOF && c != '\n') {
+            // Room for one byte more than the limit: the CR of a CR LF.
+            if (line.size() <= MaxLineLength) {
+                line.push_back(static_cast<char>(c));
+            } else if (!tooLong) {
+                tooLong = true;
+                out.Line("error: line longer than " + std::to_string(MaxLineLength) + " bytes");
             }
         }
-        if (out.Pending() && !InputReady()) out.Flush();
-        const ssize_t n = ::read(STDIN_FILENO, buffer.data() + end, buffer.size() - end);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        if (n == 0) break;
-        std::size_t scanFrom = end;
-        end += static_cast<std::size_t>(n);
-        for (;;) {
-            const void* newline = std::memchr(buffer.data() + scanFrom, '\n', end - scanFrom);
-            if (newline == nullptr) break;
-            const auto stop = static_cast<std::size_t>(static_cast<const char*>(newline) - buffer.data());
-            if (skipping) skipping = false;
-            else deliver(begin, stop);
-            begin = scanFrom = stop + 1;
-        }
-        if (skipping) begin = end = 0;
-        if (out.Failed()) return true;
+        if (tooLong || (c == EOF && (line.empty() || std::ferror(in)))) continue;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.size() > MaxLineLength) out.Line("error: line longer than " + std::to_string(MaxLineLength) + " bytes");
+        else handle(std::string_view(line));
     }
-    if (begin < end && !skipping && !out.Failed()) deliver(begin, end);
-    return true;
+    const int error = std::ferror(in) ? errno : 0;
+    std::fclose(in);
+    errno = error;
+    return error == 0;
 }
 
 // The batch's and the value stream's ending: a read failure is reported
@@ -407,13 +362,13 @@ void ConvertBatchLine(std::string_view line, Output& out) {
 }
 
 int RunBatch() {
-    Output out(STDOUT_FILENO);
+    Output out;
     const bool readOk = ForEachInputLine(out, [&out](std::string_view line) { ConvertBatchLine(line, out); });
     return FinishReading(out, readOk);
 }
 
 int PrintList(std::optional<int> only) {
-    Output out(STDOUT_FILENO);
+    Output out;
     for (int c = 0; c < CategoryCount; ++c) {
         if (only && *only != c) continue;
         out.Line(std::to_string(c) + " " + std::string(CategoryName(c)));
@@ -426,7 +381,7 @@ int PrintList(std::optional<int> only) {
 }
 
 int PrintText(const char* text) {
-    Output out(STDOUT_FILENO);
+    Output out;
     out.Append(text);
     return Finish(out, ExitNumber);
 }
@@ -498,7 +453,7 @@ int ConvertOne(std::string_view categoryName, const std::vector<std::string_view
     const Resolved r = Resolve(categoryName, args[1], args[2]);
     if (!r.error.empty()) return UsageError(r.error);
     if (args[0] == "-") {
-        Output out(STDOUT_FILENO);
+        Output out;
         const bool readOk = ForEachInputLine(out, [&](std::string_view line) {
             ConvertLine(out, r.category, line, r.indexes[0], r.indexes[1]);
         });
@@ -511,7 +466,7 @@ int ConvertOne(std::string_view categoryName, const std::vector<std::string_view
         std::fprintf(stderr, "%.*s\n", static_cast<int>(OverflowMessage.size()), OverflowMessage.data());
         return ExitOverflow;
     }
-    Output out(STDOUT_FILENO);
+    Output out;
     out.Line(result);
     return Finish(out, result == InvalidNumberText ? ExitInvalid : ExitNumber);
 }
@@ -565,6 +520,8 @@ int Main(int argc, char** argv) {
 
     if (help) return PrintText(HelpText);
     if (version) return PrintText(VersionText);
+    static char outputBuffer[1 << 16];
+    if (isatty(STDOUT_FILENO) != 1) std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
     if (markGiven) {
         if (!IsUsableDecimalMark(mark)) {
             return UsageError("--decimal-mark needs exactly one character, printable and not a digit, a sign, "

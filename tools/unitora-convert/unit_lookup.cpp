@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 
 #include "unit_aliases.h"
 #include "unit_tables.h"
@@ -71,18 +72,11 @@ const FoldedCatalogue& Folded() {
 
 // A decimal integer with an optional minus sign and at most 9 digits.
 std::optional<int> SmallInteger(std::string_view text) {
-    bool negative = false;
-    if (!text.empty() && text.front() == '-') {
-        negative = true;
-        text.remove_prefix(1);
-    }
-    if (text.empty() || text.size() > 9) return std::nullopt;
+    const std::size_t digits = text.size() - (text.starts_with('-') ? 1 : 0);
     int value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    return negative ? -value : value;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (digits == 0 || digits > 9 || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
 }
 
 bool IsAsciiFoldedEqual(std::string_view text, const std::string& folded) {
