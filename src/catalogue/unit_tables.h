@@ -10,6 +10,8 @@
 #include <span>
 #include <string_view>
 
+#include "characters.h"
+
 namespace unitora {
 
 // One unit. Name is UTF-8 text of at most 21 characters; Factor says how many
@@ -45,8 +47,9 @@ void InitUnitTables();
 // Number of characters (not bytes) in a UTF-8 unit name.
 constexpr int NameLength(std::string_view name) {
     int count = 0;
-    for (unsigned char byte : name) {
-        if ((byte & 0xC0) != 0x80) ++count;
+    for (; !name.empty(); ++count) {
+        const std::size_t length = DecodeUtf8(name).length;
+        name.remove_prefix(length != 0 ? length : 1);
     }
     return count;
 }

@@ -1,6 +1,7 @@
 #include "ini_file.h"
 
 #include "atomic_file.h"
+#include "characters.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -34,8 +35,6 @@ std::string_view Trim(std::string_view text) {
     while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
     return text;
 }
-
-constexpr char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // Where a key is, or where it would go. Offsets are into the whole contents.
 struct Location {
@@ -402,29 +401,10 @@ std::string DecodeIniValue(std::string_view stored) {
 }
 
 std::size_t Utf8PrefixLength(std::string_view text, std::size_t count) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     std::size_t pos = 0;
     for (std::size_t n = 0; n < count && pos < text.size(); ++n) {
-        const unsigned char lead = byte(pos);
-        std::size_t length = 1;
-        unsigned char low = 0x80, high = 0xBF;   // allowed range of the second byte
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            if (lead == 0xE0) low = 0xA0;
-            if (lead == 0xED) high = 0x9F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            if (lead == 0xF0) low = 0x90;
-            if (lead == 0xF4) high = 0x8F;
-        }
-        bool valid = pos + length <= text.size();
-        for (std::size_t k = 1; valid && k < length; ++k) {
-            const unsigned char c = byte(pos + k);
-            valid = k == 1 ? (c >= low && c <= high) : (c >= 0x80 && c <= 0xBF);
-        }
-        pos += valid ? length : 1;
+        const std::size_t length = DecodeUtf8(text.substr(pos)).length;
+        pos += length != 0 ? length : 1;  // a malformed byte counts as one character
     }
     return pos;
 }

@@ -6,7 +6,6 @@
 //
 // writes OUTPUT-FOLDER/units.html and OUTPUT-FOLDER/unitora.qhp, the latter
 // being TEMPLATE with @UNIT_SECTIONS@ and @UNIT_KEYWORDS@ filled in.
-#include <cctype>
 #include <cstdio>
 #include <exception>
 #include <fstream>
@@ -15,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "characters.h"
 #include "convert.h"
 #include "number_text.h"
 #include "unit_tables.h"
@@ -40,7 +40,7 @@ std::string Anchor(int category)
 {
     std::string anchor;
     for (char c : unitora::CategoryName(category))
-        anchor += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        anchor += unitora::LowerAscii(c);
     return anchor;
 }
 

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "characters.h"
 #include "convert.h"
 #include "unit_lookup.h"
 #include "unit_tables.h"
@@ -88,34 +89,6 @@ int UsageError(const std::string& message) {
 // ---------------------------------------------------------------------------
 // Characters
 
-// The code point of the UTF-8 character at the start of `text` and its
-// length in bytes; length 0 for a byte that does not start a well-formed
-// character (overlong forms and surrogates included).
-struct Decoded {
-    char32_t code;
-    std::size_t length;
-};
-
-Decoded DecodeUtf8(std::string_view text) {
-    if (text.empty()) return {0, 0};
-    const auto lead = static_cast<unsigned char>(text[0]);
-    if (lead < 0x80) return {lead, 1};
-    std::size_t length;
-    char32_t code, least;
-    if (lead >= 0xC2 && lead <= 0xDF) length = 2, code = lead & 0x1F, least = 0x80;
-    else if (lead >= 0xE0 && lead <= 0xEF) length = 3, code = lead & 0x0F, least = 0x800;
-    else if (lead >= 0xF0 && lead <= 0xF4) length = 4, code = lead & 0x07, least = 0x10000;
-    else return {0, 0};
-    if (text.size() < length) return {0, 0};
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if ((byte & 0xC0) != 0x80) return {0, 0};
-        code = (code << 6) | (byte & 0x3F);
-    }
-    if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return {0, 0};
-    return {code, length};
-}
-
 // Controls, and the characters that are invisible or reorder what follows
 // (spaces other than the plain one are handled apart).
 bool IsControlOrFormat(char32_t c) {
@@ -132,7 +105,7 @@ bool IsUnicodeSpace(char32_t c) {
 // one printable character that is not a digit, a sign, an exponent letter
 // or a blank.
 bool IsUsableDecimalMark(std::string_view mark) {
-    const Decoded d = DecodeUtf8(mark);
+    const Utf8Char d = DecodeUtf8(mark);
     if (d.length == 0 || d.length != mark.size()) return false;
     if (IsControlOrFormat(d.code) || IsUnicodeSpace(d.code)) return false;
     return !(d.code >= '0' && d.code <= '9') && d.code != '+' && d.code != '-' && d.code != 'E' && d.code != 'e';
@@ -153,7 +126,7 @@ std::string Escaped(std::string_view text) {
             ++i;
             continue;
         }
-        const Decoded d = DecodeUtf8(text.substr(i));
+        const Utf8Char d = DecodeUtf8(text.substr(i));
         if (d.length == 0 || (IsControlOrFormat(d.code) && d.code < 0x100)) {
             if (byte == '\t') out += "\\t";
             else if (byte == '\n') out += "\\n";

@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 
+#include "characters.h"
 #include "unit_aliases.h"
 #include "unit_tables.h"
 
@@ -30,7 +31,7 @@ std::string Fold(std::string_view text) {
                 continue;
             }
         }
-        out += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : static_cast<char>(c);
+        out += LowerAscii(static_cast<char>(c));
     }
     return out;
 }
@@ -81,11 +82,8 @@ std::optional<int> SmallInteger(std::string_view text) {
 
 bool IsAsciiFoldedEqual(std::string_view text, const std::string& folded) {
     if (text.size() != folded.size()) return false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != folded[i]) return false;
-    }
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (LowerAscii(text[i]) != folded[i]) return false;
     return true;
 }
 

@@ -1,0 +1,41 @@
+// Character rules shared by every layer: UTF-8 decoding and ASCII letter case.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace unitora {
+
+// The code point of the UTF-8 character at the start of `text` and its
+// length in bytes; length 0 for a byte that does not start a well-formed
+// character (overlong forms, surrogates, values past U+10FFFF and cut
+// sequences included) and for empty text.
+struct Utf8Char {
+    char32_t code;
+    std::size_t length;
+};
+
+constexpr Utf8Char DecodeUtf8(std::string_view text) {
+    if (text.empty()) return {0, 0};
+    const auto lead = static_cast<unsigned char>(text[0]);
+    if (lead < 0x80) return {lead, 1};
+    std::size_t length = 0;
+    char32_t code = 0, least = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) length = 2, code = lead & 0x1F, least = 0x80;
+    else if (lead >= 0xE0 && lead <= 0xEF) length = 3, code = lead & 0x0F, least = 0x800;
+    else if (lead >= 0xF0 && lead <= 0xF4) length = 4, code = lead & 0x07, least = 0x10000;
+    else return {0, 0};
+    if (text.size() < length) return {0, 0};
+    for (std::size_t i = 1; i < length; ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if ((byte & 0xC0) != 0x80) return {0, 0};
+        code = (code << 6) | (byte & 0x3F);
+    }
+    if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return {0, 0};
+    return {code, length};
+}
+
+// A to Z made a to z; every other byte as it is, whatever the locale.
+constexpr char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+} // namespace unitora
