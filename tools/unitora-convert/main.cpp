@@ -5,8 +5,10 @@
 #include <stdio_ext.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <new>
@@ -234,15 +236,40 @@ int Finish(Output&, int status) {
     return ExitTrouble;
 }
 
-// Reads standard input for its stream, first writing out the answers held
-// when no input is there yet.
-ssize_t ReadInput(void*, char* buffer, std::size_t size) {
-    pollfd input{STDIN_FILENO, POLLIN, 0};
-    if (__fpending(stdout) > 0 && ::poll(&input, 1, 0) <= 0) std::fflush(stdout);
-    ssize_t n;
-    do n = ::read(STDIN_FILENO, buffer, size);
-    while (n < 0 && errno == EINTR);
-    return n;
+// Standard input for stdio, doing two things stdio does not: the answers
+// held are written out before a read that would wait, and no line reaches
+// stdio with more than MaxLineLength + 2 bytes (enough to tell that it is too
+// long, a CR of a CR LF included), so that getline's buffer stays bounded
+// whatever the input.
+ssize_t ReadInput(void* cookie, char* buffer, std::size_t size) {
+    std::size_t& lineBytes = *static_cast<std::size_t*>(cookie);
+    for (;;) {
+        pollfd input{STDIN_FILENO, POLLIN, 0};
+        if (__fpending(stdout) > 0 && ::poll(&input, 1, 0) <= 0) std::fflush(stdout);
+        ssize_t n;
+        do n = ::read(STDIN_FILENO, buffer, size);
+        while (n < 0 && errno == EINTR);
+        if (n <= 0) return n;
+        // Each piece of a line is kept up to the cap, the rest dropped.
+        const auto end = static_cast<std::size_t>(n);
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < end;) {
+            const auto* newline = static_cast<const char*>(std::memchr(buffer + i, '\n', end - i));
+            const std::size_t stop = newline ? static_cast<std::size_t>(newline - buffer) : end;
+            const std::size_t room = lineBytes < MaxLineLength + 2 ? MaxLineLength + 2 - lineBytes : 0;
+            const std::size_t take = std::min(stop - i, room);
+            if (kept != i) std::memmove(buffer + kept, buffer + i, take);
+            kept += take;
+            lineBytes += stop - i;
+            i = stop;
+            if (newline) {
+                buffer[kept++] = '\n';
+                lineBytes = 0;
+                ++i;
+            }
+        }
+        if (kept > 0) return static_cast<ssize_t>(kept);
+    }
 }
 
 // Calls handle(line) for every line of standard input, without its line end
@@ -251,29 +278,23 @@ ssize_t ReadInput(void*, char* buffer, std::size_t size) {
 // after its LF. Returns false when reading fails, with errno set.
 template <class Handle>
 bool ForEachInputLine(Output& out, Handle&& handle) {
-    std::FILE* in = fopencookie(nullptr, "r", cookie_io_functions_t{ReadInput, nullptr, nullptr, nullptr});
+    std::size_t lineBytes = 0;
+    std::FILE* in = fopencookie(&lineBytes, "r", cookie_io_functions_t{ReadInput, nullptr, nullptr, nullptr});
     if (in == nullptr) return false;
     static char buffer[1 << 16];  // given, since glibc ignores a size without a buffer
     std::setvbuf(in, buffer, _IOFBF, sizeof buffer);
-    std::string line;
-    int c = 0;
-    while (c != EOF && !OutputFailed()) {
-        line.clear();
-        bool tooLong = false;
-        while ((c = getc_unlocked(in)) != EOF && c != '\n') {
-            // Room for one byte more than the limit: the CR of a CR LF.
-            if (line.size() <= MaxLineLength) {
-                line.push_back(static_cast<char>(c));
-            } else if (!tooLong) {
-                tooLong = true;
-                out.Line("error: line longer than " + std::to_string(MaxLineLength) + " bytes");
-            }
-        }
-        if (tooLong || (c == EOF && (line.empty() || std::ferror(in)))) continue;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+    char* data = nullptr;
+    std::size_t capacity = 0;
+    ssize_t length;
+    while (!OutputFailed() && (length = getline(&data, &capacity, in)) >= 0) {
+        std::string_view line(data, static_cast<std::size_t>(length));
+        if (line.ends_with('\n')) line.remove_suffix(1);
+        else if (std::ferror(in)) break;  // cut short by a failed read: not a line
+        if (line.ends_with('\r')) line.remove_suffix(1);
         if (line.size() > MaxLineLength) out.Line("error: line longer than " + std::to_string(MaxLineLength) + " bytes");
-        else handle(std::string_view(line));
+        else handle(line);
     }
+    std::free(data);
     const int error = std::ferror(in) ? errno : 0;
     std::fclose(in);
     errno = error;
