@@ -53,7 +53,7 @@ const std::vector<long double>& Results() {
     static const std::vector<long double> results = [] {
         std::vector<long double> list;
         for (const Job& job : Jobs()) {
-            list.push_back(ConvertNumber(job.category, ParseNumber(job.text).Value, job.in, job.out));
+            list.push_back(ConvertNumber(job.category, ParseNumber(job.text).Value, job.in, job.out).value);
         }
         return list;
     }();

@@ -38,5 +38,5 @@ void KeystrokeBench::typeOneCharacter()
     QVERIFY(!page.txt_Out->text().isEmpty());
 }
 
-UNITORA_UI_TEST_MAIN(KeystrokeBench)
+QTEST_MAIN(KeystrokeBench)
 #include "keystroke_bench.moc"

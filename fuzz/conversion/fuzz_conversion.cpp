@@ -42,6 +42,7 @@ void CheckRoundTrip(long double value) {
     CheckResultText(text);
     if (text == "INF" || text == "NAN" || std::fabs(value) < 3.3621031435e-4932L) return;
     const ParsedNumber back = ParseNumber(text);
+    if (back.ec == Overflow) Fail("written number overflows when read", text);
     if (back.ErrorPosition != 0) Fail("written number does not read", text);
     if (FormatResult(back.Value) != text) Fail("written number does not read back to itself", text);
 }
@@ -57,8 +58,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SetDecimalMark(marks[data[3] % 3]);
     const std::string_view text(reinterpret_cast<const char*>(data + 4), size - 4);
 
-    try {
-        const ParsedNumber parsed = ParseNumber(text);
+    const ParsedNumber parsed = ParseNumber(text);
+    if (parsed.ec == Overflow) {
+        if (parsed.ErrorPosition != 0) Fail("an overflow with an error position", text);
+    } else {
         if (parsed.ErrorPosition < 0 || static_cast<std::size_t>(parsed.ErrorPosition) > text.size() + 1)
             Fail("error position outside the text", text);
         if (parsed.ErrorPosition == 0) {
@@ -67,13 +70,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             CheckRoundTrip(parsed.Value);
             SetDecimalMark(marks[data[3] % 3]);
         }
-    } catch (const FloatingPointOverflow&) {
     }
 
-    try {
-        const std::string out = ConvertText(category, text, indexIn, indexOut);
-        CheckResultText(out);
-    } catch (const FloatingPointOverflow&) {
+    const ConvertOutcome converted = ConvertText(category, text, indexIn, indexOut);
+    if (converted.ec == Overflow) {
+        if (!converted.text.empty()) Fail("an overflow with a text", text);
+    } else {
+        CheckResultText(converted.text);
     }
 
     if (text.size() >= 10) {

@@ -58,11 +58,11 @@ bool Selected(int category, int index) {
 
 } // namespace
 
-long double ConvertNumber(int category, long double value, int indexIn, int indexOut) {
+ConvertedNumber ConvertNumber(int category, long double value, int indexIn, int indexOut) {
     // The same unit on both sides shows the value read: running it through
     // the formulas would only add rounding noise (0 Rankine to Rankine would
     // otherwise read 2.8E-17).
-    if (indexIn == indexOut) return value;
+    if (indexIn == indexOut) return {value, {}};
     long double result;
     if (category == Temperature) {
         const long double c = ToCelsius(indexIn, value);
@@ -84,24 +84,29 @@ long double ConvertNumber(int category, long double value, int indexIn, int inde
     // Every factor and constant is finite and every ratio factor positive, so
     // an infinite intermediate stays infinite to the end: checking the result
     // catches an overflow at any step.
-    if (!(std::fabs(result) <= Largest) && std::fabs(value) <= Largest) throw FloatingPointOverflow();
-    return result;
+    if (!(std::fabs(result) <= Largest) && std::fabs(value) <= Largest) return {0.0L, Overflow};
+    return {result, {}};
 }
 
-std::size_t ConvertTextTo(int category, std::string_view input, int indexIn, int indexOut,
-                          char* out) {
-    if (input.empty() || !Selected(category, indexIn) || !Selected(category, indexOut)) return 0;
+std::to_chars_result ConvertTextTo(int category, std::string_view input, int indexIn, int indexOut,
+                                   char* out) {
+    if (input.empty() || !Selected(category, indexIn) || !Selected(category, indexOut)) return {out, {}};
     const ParsedNumber parsed = ParseNumber(input);
+    if (parsed.ec != std::errc{}) return {out, parsed.ec};
     if (parsed.ErrorPosition > 0) {
         std::memcpy(out, InvalidNumberText.data(), InvalidNumberText.size());
-        return InvalidNumberText.size();
+        return {out + InvalidNumberText.size(), {}};
     }
-    return FormatResultTo(ConvertNumber(category, parsed.Value, indexIn, indexOut), out);
+    const ConvertedNumber converted = ConvertNumber(category, parsed.Value, indexIn, indexOut);
+    if (converted.ec != std::errc{}) return {out, converted.ec};
+    return {out + FormatResultTo(converted.value, out), {}};
 }
 
-std::string ConvertText(int category, std::string_view input, int indexIn, int indexOut) {
+ConvertOutcome ConvertText(int category, std::string_view input, int indexIn, int indexOut) {
     char buffer[ConvertTextCapacity];
-    return std::string(buffer, ConvertTextTo(category, input, indexIn, indexOut, buffer));
+    const std::to_chars_result written = ConvertTextTo(category, input, indexIn, indexOut, buffer);
+    if (written.ec != std::errc{}) return {{}, written.ec};
+    return {std::string(buffer, written.ptr), {}};
 }
 
 } // namespace unitora

@@ -1,7 +1,13 @@
 #pragma once
+// The conversion core: a category page's input text and two unit indexes in,
+// the output box's text out. Errors are values: an overflow is an outcome
+// with ec == Overflow (number_text.h), as std::from_chars reports a value out
+// of range; nothing here throws.
+#include <charconv>
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "number_text.h"
 
@@ -9,22 +15,33 @@ namespace unitora {
 
 inline constexpr std::string_view InvalidNumberText = "invalid number";
 
+// What a page's output box is to show, or an overflow.
+struct ConvertOutcome {
+    std::string text;   // empty when ec is set
+    std::errc ec{};     // Overflow: the box keeps the text it had
+};
+
 // The output text for a category page: empty when the input is empty or a
 // unit is not selected (-1), "invalid number" when the text does not read,
-// otherwise the formatted result. Throws FloatingPointOverflow.
+// otherwise the formatted result; or Overflow.
 // A unit index outside its table, or a category outside 0..12, counts as no
 // selection. The same unit on both sides gives the value read, unchanged.
-std::string ConvertText(int category, std::string_view input, int indexIn, int indexOut);
+ConvertOutcome ConvertText(int category, std::string_view input, int indexIn, int indexOut);
 
-// ConvertText into a caller's buffer of ConvertTextCapacity bytes; returns
-// the length written (no terminating NUL). Same results and errors.
+// ConvertText into a caller's buffer of ConvertTextCapacity bytes: ptr is the
+// end of the text written (no terminating NUL), ec is Overflow when nothing
+// was written for that reason.
 inline constexpr std::size_t ConvertTextCapacity = FormatResultCapacity;
-std::size_t ConvertTextTo(int category, std::string_view input, int indexIn, int indexOut,
-                          char* out);
+std::to_chars_result ConvertTextTo(int category, std::string_view input, int indexIn, int indexOut,
+                                   char* out);
 
 // The arithmetic alone: a value in unit indexIn converted to unit indexOut of
-// the category. The indexes must be valid for the category's table. Throws
-// FloatingPointOverflow when a finite value gives an infinite result.
-long double ConvertNumber(int category, long double value, int indexIn, int indexOut);
+// the category. The indexes must be valid for the category's table. ec is
+// Overflow when a finite value gives an infinite result.
+struct ConvertedNumber {
+    long double value = 0.0L;   // meaningless when ec is set
+    std::errc ec{};
+};
+ConvertedNumber ConvertNumber(int category, long double value, int indexIn, int indexOut);
 
 } // namespace unitora

@@ -19,12 +19,12 @@
 //   otherwise with |k| = 512c + 32b + a, N is multiplied (k > 0) or divided
 //   (k < 0) by 10^a, then 10^(32b), then 10^(512c), each power the nearest
 //   extended value. A leading "-" negates the result (so "-0" is -0).
-//   Overflow: FloatingPointOverflow is thrown as soon as a finite step gives
-//   an infinite result (the digits' N*10, or a scaling product), even if the
+//   Overflow: the outcome is Overflow as soon as a finite step gives an
+//   infinite result (the digits' N*10, or a scaling product), even if the
 //   text is invalid further on: the reader consumes what the syntax allows,
 //   accumulates and (when the exponent has its digits) scales, and only then
-//   rejects a trailing character. "1e4933x" therefore throws. No NaN is
-//   ever produced. Time is linear in the text's length.
+//   rejects a trailing character. "1e4933x" is therefore an overflow. No NaN
+//   is ever produced. Time is linear in the text's length.
 //
 // FormatResult(value)
 //   "INF" for either infinity, "NAN" for a NaN, "0" for zero of either sign
@@ -84,32 +84,35 @@ constexpr std::int64_t ExponentCap = 100'000'000'000'000'000;  // 10^17
 
 inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-[[noreturn]] void RaiseOverflow() { throw FloatingPointOverflow(); }
-
 // A finite operand gave an infinite product.
-inline long double Checked(long double result) {
-    if (result > Largest) RaiseOverflow();
-    return result;
-}
+inline bool Overflowed(long double result) { return result > Largest; }
 
-long double Scale(long double n, std::int64_t k) {
-    if (k >= ScaleLimit) return std::numeric_limits<long double>::infinity();
-    if (k <= -ScaleLimit) return 0.0L;
-    if (k == 0) return n;
+// n scaled by 10^k; false when a step overflowed (n is then infinite).
+bool Scale(long double& n, std::int64_t k) {
+    if (k >= ScaleLimit) {
+        n = std::numeric_limits<long double>::infinity();
+        return true;
+    }
+    if (k <= -ScaleLimit) {
+        n = 0.0L;
+        return true;
+    }
+    if (k == 0) return true;
     const std::int64_t m = k > 0 ? k : -k;
     const int a = static_cast<int>(m % 32);
     const int b = static_cast<int>((m / 32) % 16);
     const int c = static_cast<int>(m / 512);
     if (k > 0) {
-        n = Checked(n * PowUnits[a]);
-        if (b > 0) n = Checked(n * Pow32s[b]);
-        if (c > 0) n = Checked(n * Pow512s[c]);
+        n = n * PowUnits[a];
+        if (Overflowed(n)) return false;
+        if (b > 0 && Overflowed(n = n * Pow32s[b])) return false;
+        if (c > 0 && Overflowed(n = n * Pow512s[c])) return false;
     } else {
         n = n / PowUnits[a];
         if (b > 0) n = n / Pow32s[b];
         if (c > 0) n = n / Pow512s[c];
     }
-    return n;
+    return true;
 }
 
 int Position(std::size_t zeroBased) {
@@ -117,20 +120,26 @@ int Position(std::size_t zeroBased) {
                                                           : static_cast<int>(zeroBased + 1);
 }
 
-ParsedNumber Rejected(std::size_t zeroBased) { return ParsedNumber{0.0L, Position(zeroBased)}; }
+ParsedNumber Rejected(std::size_t zeroBased) { return ParsedNumber{0.0L, Position(zeroBased), {}}; }
+
+constexpr ParsedNumber TooLarge{0.0L, 0, Overflow};
 
 // Mantissa digits. The first 19 digits fit a 64-bit integer exactly, and so
 // does every partial N <- N*10 + d before them, so they are gathered there;
 // from the 20th digit on, the extended arithmetic takes over.
 class DigitAccumulator {
 public:
-    void Add(int digit) {
+    // False when N*10 overflowed.
+    bool Add(int digit) {
         if (count_ < 19) {
             exact_ = exact_ * 10 + static_cast<std::uint64_t>(digit);
             if (++count_ == 19) wide_ = static_cast<long double>(exact_);
-            return;
+            return true;
         }
-        wide_ = Checked(wide_ * 10.0L) + static_cast<long double>(digit);
+        const long double shifted = wide_ * 10.0L;
+        if (Overflowed(shifted)) return false;
+        wide_ = shifted + static_cast<long double>(digit);
+        return true;
     }
     long double Value() const { return count_ < 19 ? static_cast<long double>(exact_) : wide_; }
 
@@ -186,14 +195,15 @@ ParsedNumber ParseNumber(std::string_view text) {
     if (i == n) return Rejected(n);
 
     DigitAccumulator mantissa;
-    while (i < n && IsDigit(s[i])) mantissa.Add(s[i++] - '0');
+    while (i < n && IsDigit(s[i]))
+        if (!mantissa.Add(s[i++] - '0')) return TooLarge;
 
     std::int64_t fractionDigits = 0;
     if (i < n && s[i] == '.') {
         ++i;
         if (i == n) return Rejected(n);
         while (i < n && IsDigit(s[i])) {
-            mantissa.Add(s[i++] - '0');
+            if (!mantissa.Add(s[i++] - '0')) return TooLarge;
             ++fractionDigits;
         }
     }
@@ -217,9 +227,10 @@ ParsedNumber ParseNumber(std::string_view text) {
 
     // Both terms are far inside int64: |exponent| < 10^18 after the cap test
     // above, and fractionDigits <= the text's length.
-    long double value = Scale(mantissa.Value(), exponent - fractionDigits);
+    long double value = mantissa.Value();
+    if (!Scale(value, exponent - fractionDigits)) return TooLarge;
     if (i < n) return Rejected(i);
-    return ParsedNumber{negative ? -value : value, 0};
+    return ParsedNumber{negative ? -value : value, 0, {}};
 }
 
 std::size_t FormatResultTo(long double value, char* out) {

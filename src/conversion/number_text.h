@@ -3,8 +3,8 @@
 // output box shows it. See number_text.cpp for the full contract.
 #include <cstddef>
 #include <limits>
-#include <stdexcept>
 #include <string>
+#include <system_error>
 #include <string_view>
 
 namespace unitora {
@@ -18,25 +18,27 @@ static_assert(std::numeric_limits<long double>::digits == 64,
 static_assert(std::numeric_limits<long double>::max_exponent == 16384,
               "Unitora computes in 80-bit extended precision (15-bit exponent)");
 
-// Raised when reading or arithmetic exceeds the largest finite extended value.
-class FloatingPointOverflow : public std::overflow_error {
-public:
-    FloatingPointOverflow() : std::overflow_error("Floating point overflow") {}
-};
+// Reading or arithmetic went beyond the largest finite extended value: the
+// error code of an outcome (as std::from_chars reports a value out of range),
+// and the message the user sees for it.
+inline constexpr std::errc Overflow = std::errc::result_out_of_range;
+inline constexpr std::string_view OverflowMessage = "Floating point overflow";
 
 struct ParsedNumber {
-    long double Value = 0.0L;  // meaningless unless ErrorPosition == 0
+    long double Value = 0.0L;  // meaningless unless ErrorPosition == 0 and ec is clear
     int ErrorPosition = 0;     // 0: accepted; else 1-based position of the fault
+    std::errc ec{};            // Overflow: the text's number is too large (then
+                               // ErrorPosition is 0, whatever follows)
 };
 
-ParsedNumber ParseNumber(std::string_view text);   // may throw FloatingPointOverflow
-std::string FormatResult(long double value);        // never throws
+ParsedNumber ParseNumber(std::string_view text);
+std::string FormatResult(long double value);
 
 // Longest text FormatResult writes: 18 characters, one of which may be a
 // decimal mark of up to 4 bytes.
 inline constexpr std::size_t FormatResultCapacity = 24;
 // FormatResult into a caller's buffer of FormatResultCapacity bytes; returns
-// the number of bytes written (no terminating NUL). Never throws.
+// the number of bytes written (no terminating NUL).
 std::size_t FormatResultTo(long double value, char* out);
 
 // The decimal separator written by FormatResult: one character (UTF-8).

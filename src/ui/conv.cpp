@@ -15,14 +15,12 @@
 
 #include "conv_layout.h"
 #include "convert.h"
-#include "error_guard.h"
 #include "number_text.h"
 #include "page_widgets.h"
 #include "tab_set.h"
 #include "ui_services.h"
 #include "unit_tables.h"
 
-using unitora::ui::Guarded;
 using unitora::ui::Notebook;
 using unitora::ui::Panel;
 using unitora::ui::Services;
@@ -137,7 +135,7 @@ void Tfrm_Converter::BuildMenu() {
     About1 = AddItem(Help1, "About1", QStringLiteral("&About..."));
 
     const auto wire = [this](QAction* action, Handler handler) {
-        connect(action, &QAction::triggered, this, [this, handler] { Guarded([&] { (this->*handler)(); }); });
+        connect(action, &QAction::triggered, this, handler);
     };
     wire(Reset1, &Tfrm_Converter::Reset1Click);
     wire(Exit1, &Tfrm_Converter::Exit1Click);
@@ -148,7 +146,7 @@ void Tfrm_Converter::BuildMenu() {
     wire(SearchforHelpOn1, &Tfrm_Converter::SearchforHelpOn1Click);
     wire(HowtoUseHelp1, &Tfrm_Converter::HowtoUseHelp1Click);
     wire(About1, &Tfrm_Converter::About1Click);
-    connect(Edit1, &QMenu::aboutToShow, this, [this] { Guarded([this] { Edit1Click(); }); });
+    connect(Edit1, &QMenu::aboutToShow, this, &Tfrm_Converter::Edit1Click);
 
     // The clipboard shortcuts belong to the window and pass the Edit menu's
     // rule even while an item is disabled (a disabled QAction's own shortcut
@@ -159,7 +157,7 @@ void Tfrm_Converter::BuildMenu() {
         item->setShortcutContext(Qt::WidgetShortcut);
         auto* shortcut = new QShortcut(item->shortcut(), this);
         shortcut->setContext(Qt::WindowShortcut);
-        connect(shortcut, &QShortcut::activated, this, [this, item] { Guarded([&] { RunEditCommand(item); }); });
+        connect(shortcut, &QShortcut::activated, this, [this, item] { RunEditCommand(item); });
         clipboardShortcuts_[static_cast<std::size_t>(i++)] = shortcut;
     }
 }
@@ -247,7 +245,7 @@ void Tfrm_Converter::BuildPages() {
         TabSet1->addTab(category);
     }
     for (int n = 0; n < PageCount; ++n) WirePage(n);
-    connect(TabSet1, &TabSet::Change, this, [this](int newTab) { Guarded([&] { TabSet1Change(newTab); }); });
+    connect(TabSet1, &TabSet::Change, this, &Tfrm_Converter::TabSet1Change);
 }
 
 void Tfrm_Converter::WirePage(int n) {
@@ -300,17 +298,28 @@ void Tfrm_Converter::Temp_Change() { RunChangeHandler(unitora::Temperature); }
 void Tfrm_Converter::Angle_Change() { RunChangeHandler(unitora::Angle); }
 void Tfrm_Converter::Light_Change() { RunChangeHandler(unitora::Light); }
 
-void Tfrm_Converter::RunChangeHandler(int n) {
-    Guarded([&] { ConvertValue(n); });
-}
+void Tfrm_Converter::RunChangeHandler(int n) { ConvertValue(n); }
 
 void Tfrm_Converter::ConvertValue(int n) {
     Page& page = Pages[static_cast<std::size_t>(n)];
-    // On an overflow the output keeps its text: the throw comes first.
-    const std::string result = unitora::ConvertText(n, page.txt_In->text().toStdString(),
-                                                    page.lst_In->SelectedIndex(),
-                                                    page.lst_Out->SelectedIndex());
-    page.txt_Out->setText(QString::fromStdString(result));
+    const unitora::ConvertOutcome result = unitora::ConvertText(n, page.txt_In->text().toStdString(),
+                                                                page.lst_In->SelectedIndex(),
+                                                                page.lst_Out->SelectedIndex());
+    if (result.ec == unitora::Overflow) {
+        // The output box keeps the text it had.
+        ReportConversionError(std::string(unitora::OverflowMessage));
+        return;
+    }
+    page.txt_Out->setText(QString::fromStdString(result.text));
+}
+
+void Tfrm_Converter::ReportConversionError(const std::string& message) {
+    if (conversionErrors_ != nullptr) {
+        // Whoever set the values off keeps the first error and answers for it.
+        if (!*conversionErrors_) *conversionErrors_ = message;
+        return;
+    }
+    Services().ShowError(this, QString::fromStdString(message) + QLatin1Char('.'));
 }
 
 void Tfrm_Converter::TabSet1Change(int NewTab) {
@@ -369,7 +378,7 @@ void Tfrm_Converter::RefreshDecimalMark() {
 }
 
 void Tfrm_Converter::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::LocaleChange) Guarded([this] { RefreshDecimalMark(); });
+    if (event->type() == QEvent::LocaleChange) RefreshDecimalMark();
     // A new palette (the desktop's theme changed) reaches this window before
     // its children: the output boxes' face follows it.
     if (event->type() == QEvent::PaletteChange)
@@ -380,7 +389,7 @@ void Tfrm_Converter::changeEvent(QEvent* event) {
 bool Tfrm_Converter::event(QEvent* event) {
     switch (event->type()) {
     case QEvent::WindowActivate:
-        Guarded([this] { SyncFocusTracking(); });
+        SyncFocusTracking();
         break;
     case QEvent::Show:
         shownOnce_ = true;
@@ -399,7 +408,7 @@ bool Tfrm_Converter::event(QEvent* event) {
 bool Tfrm_Converter::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Resize) {
         if (auto* panel = qobject_cast<Panel*>(watched)) {
-            Guarded([&] { On_Resize(panel); });
+            On_Resize(panel);
             return false;
         }
     }

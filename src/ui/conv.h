@@ -2,10 +2,13 @@
 // The converter's main window: a menu bar, a notebook of thirteen category
 // pages and the tab strip that chooses the page.
 //
-// Handlers never let an error escape into Qt: each runs under Guarded()
-// (error_guard.h), which leaves the error to the event boundary to show. The
-// settings layer reaches the window through unitora::SettingsWindow, whose
-// SetInputText() hands an overflow of the conversion back to its caller.
+// How an error is shown: no exception ever leaves a handler into Qt. The
+// conversion core returns an overflow as a value; the change handler that
+// met it shows the error box ("Floating point overflow.") through Services()
+// at once and leaves the output box as it was. The tab strip returns its
+// refusal the same way, to the code that set the index. The settings layer
+// reaches the window through unitora::SettingsWindow, whose SetInputText()
+// and SetTabIndex() hand such an error back to their caller instead.
 #include <QMainWindow>
 #include <QString>
 #include <array>
@@ -169,6 +172,9 @@ private:
     void BuildPages();
     void WirePage(int n);
     void ConvertValue(int n);
+    // Shows a conversion's error in the error box, or keeps it for the code
+    // that set the conversion off (conversionErrors_).
+    void ReportConversionError(const std::string& message);
     void RunChangeHandler(int n);
     bool FilterEditEvent(QLineEdit* edit, QEvent* event);
     bool IsClipboardShortcut(const QKeyEvent* key) const;
@@ -180,6 +186,9 @@ private:
     std::function<void()> aboutHandler_;
     std::function<QString()> decimalMarkSource_;
     std::array<QShortcut*, 3> clipboardShortcuts_{};
+    // Set while code applies values whose conversions it answers for: the
+    // first error goes there instead of to the error box.
+    std::optional<std::string>* conversionErrors_ = nullptr;
 
     // The outer size asked for before the window manager told its frame: it
     // is applied again once the frame is known, so a stored size does not

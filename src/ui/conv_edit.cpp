@@ -9,10 +9,8 @@
 #include <QMenu>
 
 #include "conv.h"
-#include "error_guard.h"
 #include "ui_services.h"
 
-using unitora::ui::Guarded;
 using unitora::ui::Services;
 
 namespace unitora::ui {
@@ -68,10 +66,10 @@ bool Tfrm_Converter::FilterEditEvent(QLineEdit* edit, QEvent* event) {
     case QEvent::FocusIn: {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (!IsFocusChangeOfTheWindow(reason)) {
-            Guarded([this] { SyncFocusTracking(); });
+            SyncFocusTracking();
             return false;
         }
-        Guarded([&] { Txt_Enter(edit); });
+        Txt_Enter(edit);
         // Entered other than by the mouse: the whole text is selected. QLineEdit
         // does this itself for Tab and Backtab only.
         if (reason != Qt::MouseFocusReason) edit->selectAll();
@@ -79,7 +77,7 @@ bool Tfrm_Converter::FilterEditEvent(QLineEdit* edit, QEvent* event) {
     }
     case QEvent::FocusOut:
         if (IsFocusChangeOfTheWindow(static_cast<QFocusEvent*>(event)->reason()))
-            Guarded([&] { Txt_Exit(edit); });
+            Txt_Exit(edit);
         return false;
     case QEvent::KeyPress: {
         if (edit->isReadOnly()) return false;
@@ -98,7 +96,7 @@ bool Tfrm_Converter::FilterEditEvent(QLineEdit* edit, QEvent* event) {
         bool drop = false;
         for (const char32_t code : key->text().toUcs4()) {
             char32_t typed = code;
-            Guarded([&] { Key_Press(edit, typed); });
+            Key_Press(edit, typed);
             if (typed == 0) drop = true;
         }
         return drop;
@@ -168,7 +166,7 @@ void Tfrm_Converter::RunEditCommand(QAction* item) {
 
 QMenu* Tfrm_Converter::CreateEditContextMenu(QLineEdit* edit) {
     QMenu* menu = edit->createStandardContextMenu();
-    Guarded([this] { Edit1Click(); });
+    Edit1Click();
     // QLineEdit's own clipboard entries would bypass the Edit menu's rule;
     // each is replaced by one that goes through it. Newer Qt names them;
     // older Qt is known by QLineEdit's own (translated) caption, which shows
@@ -193,7 +191,7 @@ QMenu* Tfrm_Converter::CreateEditContextMenu(QLineEdit* edit) {
             replacement->setObjectName(QLatin1String(r.name));
             replacement->setEnabled(r.item->isEnabled());
             connect(replacement, &QAction::triggered, this,
-                    [this, item = r.item] { Guarded([&] { RunEditCommand(item); }); });
+                    [this, item = r.item] { RunEditCommand(item); });
             menu->insertAction(own, replacement);
             menu->removeAction(own);
             break;

@@ -3,10 +3,10 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <algorithm>
+#include <stdexcept>
 #include <vector>
 
 #include "conv.h"
-#include "error_guard.h"
 #include "page_widgets.h"
 #include "tab_set.h"
 
@@ -21,7 +21,11 @@ bool CompositorPlacesWindows() {
 
 int Tfrm_Converter::TabIndex() const { return TabSet1->TabIndex(); }
 
-void Tfrm_Converter::SetTabIndex(int index) { TabSet1->SetTabIndex(index); }
+void Tfrm_Converter::SetTabIndex(int index) {
+    // The refusal goes back to the settings layer, which keeps the first
+    // error it meets and goes on loading.
+    if (!TabSet1->SetTabIndex(index)) throw std::out_of_range(unitora::ui::TabIndexOutOfBounds);
+}
 
 int Tfrm_Converter::FrameTop() const { return frameGeometry().top(); }
 
@@ -128,7 +132,9 @@ void Tfrm_Converter::SetInputText(int page, const std::string& text) {
     QLineEdit* box = Pages.at(static_cast<std::size_t>(page)).txt_In;
     // The conversion that the change sets off is this caller's to answer
     // for: its error comes back here instead of to the error box.
-    unitora::ui::ErrorScope scope;
+    std::optional<std::string> error;
+    conversionErrors_ = &error;
     box->setText(QString::fromStdString(text));
-    scope.RethrowIfAny();
+    conversionErrors_ = nullptr;
+    if (error) throw std::overflow_error(*error);
 }

@@ -4,7 +4,6 @@
 #include <QStyleOptionTab>
 #include <QStyleOptionTabBarBase>
 #include <QStylePainter>
-#include <stdexcept>
 
 namespace unitora::ui {
 
@@ -12,9 +11,10 @@ TabSet::TabSet(QWidget* parent) : QTabBar(parent) {
     connect(this, &QTabBar::currentChanged, this, &TabSet::OnCurrentChanged);
 }
 
-void TabSet::SetTabIndex(int index) {
-    if (index < -1 || index >= count()) throw std::runtime_error("Tab index out of bounds");
+bool TabSet::SetTabIndex(int index) {
+    if (index < -1 || index >= count()) return false;
     ChangeTo(index);
+    return true;
 }
 
 void TabSet::ChangeTo(int index) {

@@ -5,6 +5,9 @@
 
 namespace unitora::ui {
 
+// The message of a refused tab index.
+inline constexpr const char* TabIndexOutOfBounds = "Tab index out of bounds";
+
 // A tab strip whose current index may also be -1: no tab marked. A new index
 // is reported through Change() before it takes effect, whether the user
 // clicked a tab or code set it; setting the current index again does nothing.
@@ -14,9 +17,9 @@ public:
     explicit TabSet(QWidget* parent = nullptr);
 
     int TabIndex() const { return index_; }
-    // Accepts -1 to count() - 1; any other index throws std::runtime_error
-    // "Tab index out of bounds" and changes nothing.
-    void SetTabIndex(int index);
+    // Accepts -1 to count() - 1; any other index is refused: false, and
+    // nothing changes (the caller shows TabIndexOutOfBounds).
+    bool SetTabIndex(int index);
 
 signals:
     // `newTab` is about to become current (TabIndex() still gives the old one).

@@ -369,7 +369,7 @@ void StartupTest::hugeStoredFrameIsFittedToTheScreen()
     QVERIFY(!text.contains("2147483647"));
 }
 
-UNITORA_UI_TEST_MAIN(StartupTest)
+QTEST_MAIN(StartupTest)
 #include "startup_test.moc"
 
 void StartupTest::helpLibrariesWaitForTheFirstHelpCommand()

@@ -251,11 +251,8 @@ TEST_F(Cli, BatchGivesOneLineForEveryLineAndNeverStops) {
         if (kind % 3 == 0) for (char& ch : categoryField) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
         const std::string inField = (kind % 5 == 0 && in >= 0) ? std::string(UnitTable(category)[static_cast<std::size_t>(in)].Name) : std::to_string(in);
         input += categoryField + "\t" + inField + "\t" + std::to_string(out) + "\t" + text + "\n";
-        try {
-            expected.push_back(ConvertText(category, text, in, out));
-        } catch (const FloatingPointOverflow&) {
-            expected.push_back("error: Floating point overflow.");
-        }
+        const ConvertOutcome converted = ConvertText(category, text, in, out);
+        expected.push_back(converted.ec == Overflow ? "error: Floating point overflow." : converted.text);
     }
     input += "0\t0\t1\t2";  // no newline at the end
     expected.push_back("2000");
@@ -407,11 +404,11 @@ TEST_F(Cli, DashReadsValuesOneALine) {
     std::string input, expected;
     for (int i = 1; i <= 5; ++i) {
         input += std::to_string(i) + "\n";
-        expected += ConvertText(Length, std::to_string(i), 0, 7) + "\n";
+        expected += ConvertText(Length, std::to_string(i), 0, 7).text + "\n";
     }
     input += "12x\n\n1e4933\n1e4932\n3";
     expected += "invalid number\n\nerror: Floating point overflow.\nerror: Floating point overflow.\n" +
-                ConvertText(Length, "3", 0, 7) + "\n";
+                ConvertText(Length, "3", 0, 7).text + "\n";
     const RunResult r = Run({"-", "km", "mi"}, input);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, expected);

@@ -180,7 +180,7 @@ TEST(ParseValue, InfinityZeroAndOverflowAtTheScaleLimits) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.text.substr(0, 40));
         if (row.outcome == Row::Overflow) {
-            EXPECT_THROW(ParseNumber(row.text), FloatingPointOverflow);
+            EXPECT_EQ(ParseNumber(row.text).ec, Overflow);
             continue;
         }
         const ParsedNumber parsed = ParseNumber(row.text);
@@ -195,12 +195,10 @@ TEST(ParseValue, InfinityZeroAndOverflowAtTheScaleLimits) {
 }
 
 TEST(ParseValue, OverflowCarriesItsMessage) {
-    try {
-        ParseNumber("1e4933");
-        FAIL() << "no overflow";
-    } catch (const std::exception& error) {
-        EXPECT_STREQ(error.what(), "Floating point overflow");
-    }
+    const ParsedNumber parsed = ParseNumber("1e4933");
+    EXPECT_EQ(parsed.ec, Overflow);
+    EXPECT_EQ(parsed.ErrorPosition, 0);
+    EXPECT_EQ(OverflowMessage, "Floating point overflow");
 }
 
 TEST(ParseValue, RejectionBeforeTheExponentsDigitsDoesNotScale) {
@@ -217,7 +215,7 @@ TEST(ParseValue, HugeTextsReadInOnePass) {
     EXPECT_EQ(ParseNumber(zeros).Value, 0.0L);
     EXPECT_EQ(ParseNumber("0." + zeros + "1").Value, 0.0L);
     // All mantissa digits form one integer, zeros after the point included.
-    EXPECT_THROW(ParseNumber("1." + zeros), FloatingPointOverflow);
+    EXPECT_EQ(ParseNumber("1." + zeros).ec, Overflow);
     EXPECT_EQ(ParseNumber(zeros + "1e-5119").Value, 0.0L);
     EXPECT_EQ(ParseNumber(zeros + "1e-4900").Value, ParseNumber("1e-4900").Value);
     EXPECT_EQ(ParseNumber(std::string(100000, ' ')).ErrorPosition, 100001);
@@ -433,8 +431,8 @@ TEST_F(SystemMark, ExactDigitsReadPastAnyDecimalPoint) {
 void ExpectRoundTrip(long double value) {
     const std::string text = FormatResult(value);
     if (text == "INF") return;
-    ParsedNumber parsed;
-    ASSERT_NO_THROW(parsed = ParseNumber(text)) << text;
+    const ParsedNumber parsed = ParseNumber(text);
+    ASSERT_EQ(parsed.ec, std::errc{}) << text;
     ASSERT_EQ(parsed.ErrorPosition, 0) << text;
     ASSERT_EQ(FormatResult(parsed.Value), text) << "from " << text;
 }
@@ -469,12 +467,8 @@ TEST_F(RoundTrip, RandomDecimalTexts) {
         if (random() % 2) text.insert(text.size() - random() % static_cast<unsigned>(digits), ".");
         if (text.back() == '.') text += '0';
         text += "e" + std::to_string(static_cast<int>(random() % 9900) - 4950);
-        ParsedNumber parsed;
-        try {
-            parsed = ParseNumber(text);
-        } catch (const FloatingPointOverflow&) {
-            continue;
-        }
+        const ParsedNumber parsed = ParseNumber(text);
+        if (parsed.ec == Overflow) continue;
         ASSERT_EQ(parsed.ErrorPosition, 0) << text;
         if (std::fabs(parsed.Value) < 3.3621031435e-4932L) continue;
         ExpectRoundTrip(parsed.Value);

@@ -45,11 +45,8 @@ PageState StateOf(const Tfrm_Converter& w, int n)
 // What the output box must show now, given what it showed before the action.
 QString ExpectedOutput(int n, const PageState& now, const QString& before)
 {
-    try {
-        return QString::fromStdString(ConvertText(n, now.in.toStdString(), now.selIn, now.selOut));
-    } catch (const FloatingPointOverflow&) {
-        return before;
-    }
+    const ConvertOutcome converted = ConvertText(n, now.in.toStdString(), now.selIn, now.selOut);
+    return converted.ec == Overflow ? before : QString::fromStdString(converted.text);
 }
 
 class Monkey {
@@ -216,9 +213,7 @@ void MonkeyTest::randomActionsKeepTheInvariants()
         PageState saved = StateOf(*window, n), loaded = StateOf(*fresh, n);
         // An input whose conversion overflows leaves the fresh output empty
         // (the error is reported once); every other page matches exactly.
-        try {
-            (void)ConvertText(n, saved.in.toStdString(), saved.selIn, saved.selOut);
-        } catch (const FloatingPointOverflow&) {
+        if (ConvertText(n, saved.in.toStdString(), saved.selIn, saved.selOut).ec == Overflow) {
             QVERIFY(error.has_value());
             saved.out = loaded.out;
         }
@@ -226,5 +221,5 @@ void MonkeyTest::randomActionsKeepTheInvariants()
     }
 }
 
-UNITORA_UI_TEST_MAIN(MonkeyTest)
+QTEST_MAIN(MonkeyTest)
 #include "monkey_test.moc"

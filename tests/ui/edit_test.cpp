@@ -401,5 +401,5 @@ void EditTest::contextMenuGoesThroughTheEditMenu() {
     QCOMPARE(page.txt_In->text(), QStringLiteral("250"));
 }
 
-UNITORA_UI_TEST_MAIN(EditTest)
+QTEST_MAIN(EditTest)
 #include "edit_test.moc"

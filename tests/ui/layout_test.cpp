@@ -108,5 +108,5 @@ void LayoutTest::hiddenPageFollowsWhenShown() {
     CheckPage(window->Pages[0], 520, 64);
 }
 
-UNITORA_UI_TEST_MAIN(LayoutTest)
+QTEST_MAIN(LayoutTest)
 #include "layout_test.moc"

@@ -98,5 +98,5 @@ void PaletteTest::outputBoxesStandOut() {
     }
 }
 
-UNITORA_UI_TEST_MAIN(PaletteTest)
+QTEST_MAIN(PaletteTest)
 #include "palette_test.moc"

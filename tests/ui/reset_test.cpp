@@ -119,5 +119,5 @@ void ResetTest::shortcutStartsReset() {
     QCOMPARE(services.log.last(), QStringLiteral("help 0"));
 }
 
-UNITORA_UI_TEST_MAIN(ResetTest)
+QTEST_MAIN(ResetTest)
 #include "reset_test.moc"

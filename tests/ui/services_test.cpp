@@ -1,5 +1,5 @@
-// The real services (message boxes, clipboard) and the error guard at the
-// event boundary.
+// The real services (message boxes, clipboard), and the error box shown by
+// the handler that met the error.
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <functional>
-#include <stdexcept>
 
+#include "convert.h"
 #include "ui_services_qt.h"
 #include "ui_test_support.h"
 
@@ -30,15 +30,6 @@ void WhenBoxShows(std::function<void(QMessageBox*)> act) {
     });
 }
 
-// A widget whose event handler throws, as a handler without Guarded would.
-class Throwing : public QWidget {
-protected:
-    bool event(QEvent* e) override {
-        if (e->type() == QEvent::User) throw std::runtime_error("Thrown in a handler");
-        return QWidget::event(e);
-    }
-};
-
 } // namespace
 
 class ServicesTest : public QObject {
@@ -49,11 +40,11 @@ private slots:
     void resetConfirmation();
     void clipboardIsPlainTextToTheFirstZero();
 
-    void errorAtEventBoundaryIsShownOnce();
-    void errorScopeGivesTheErrorToItsCaller();
+    void overflowBoxBlocksInsideTheKeyAndIsShownOnce();
 };
 
 void ServicesTest::errorBox() {
+    QApplication::setApplicationName(QStringLiteral("Unitora"));
     QtUiServices services;
     QString title, text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
@@ -125,45 +116,36 @@ void ServicesTest::clipboardIsPlainTextToTheFirstZero() {
     QCOMPARE(services.ClipboardText(), QString());
 }
 
-void ServicesTest::errorAtEventBoundaryIsShownOnce() {
-    FakeServices services;
-    // A handler's error deferred inside an event: shown once that event is done.
-    QWidget target;
-    int handled = 0;
-    QObject::connect(&target, &QWidget::windowTitleChanged, [&] {
-        unitora::ui::Guarded([&] {
-            ++handled;
-            throw unitora::FloatingPointOverflow();
-        });
-        unitora::ui::Guarded([&] { throw std::runtime_error("second"); });
+void ServicesTest::overflowBoxBlocksInsideTheKeyAndIsShownOnce() {
+    // The real services: the box runs its own loop inside the key's handler.
+    auto window = unitora::test::ShownWindow();
+    QVERIFY(window);
+    auto& page = window->Pages[0];
+    page.lst_In->SetSelectedIndex(0);   // kilometer
+    page.lst_Out->SetSelectedIndex(1);  // meter
+    QTest::keyClicks(page.txt_In, "1e493");
+    const QString before = page.txt_Out->text();
+    QStringList boxes;
+    QString inputDuringBox;
+    WhenBoxShows([&](QMessageBox* box) {
+        boxes << box->text();
+        inputDuringBox = page.txt_In->text();
+        box->button(QMessageBox::Ok)->click();
     });
-    target.setWindowTitle("x");  // no event boundary: shown at once
-    QCOMPARE(services.errors, (QStringList{"Floating point overflow.", "second."}));
-    services.errors.clear();
-    QTimer::singleShot(0, &target, [&] { target.setWindowTitle("y"); });
-    QTRY_COMPARE(handled, 2);
-    // Inside an event only the first error is kept and shown.
-    QCOMPARE(services.errors, QStringList{"Floating point overflow."});
-
-    // An exception thrown straight out of an event handler stops at the boundary.
-    Throwing throwing;
-    QEvent user(QEvent::User);
-    QCoreApplication::sendEvent(&throwing, &user);
-    QCOMPARE(services.errors.last(), QStringLiteral("Thrown in a handler."));
+    QTest::keyClick(page.txt_In, Qt::Key_2);
+    // The box has come and gone while the key was handled: shown once, with
+    // the text as typed in the box and the output as it was.
+    QCOMPARE(boxes, QStringList{"Floating point overflow."});
+    QCOMPARE(inputDuringBox, QStringLiteral("1e4932"));
+    QCOMPARE(page.txt_Out->text(), before);
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+    // The input box goes on taking keys afterwards.
+    QTest::keyClick(page.txt_In, Qt::Key_Backspace);
+    QTest::keyClick(page.txt_In, Qt::Key_Backspace);
+    QCOMPARE(page.txt_In->text(), QStringLiteral("1e49"));
+    QCOMPARE(page.txt_Out->text(), QString::fromStdString(unitora::ConvertText(0, "1e49", 0, 1).text));
+    QCOMPARE(boxes.size(), 1);
 }
 
-void ServicesTest::errorScopeGivesTheErrorToItsCaller() {
-    FakeServices services;
-    unitora::ui::ErrorScope outer;
-    {
-        unitora::ui::ErrorScope inner;
-        unitora::ui::Guarded([] { throw std::runtime_error("Tab index out of bounds"); });
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, inner.RethrowIfAny());
-        inner.RethrowIfAny();  // taken: nothing left
-    }
-    QVERIFY(!outer.Take());
-    QVERIFY(services.errors.isEmpty());
-}
-
-UNITORA_UI_TEST_MAIN(ServicesTest)
+QTEST_MAIN(ServicesTest)
 #include "services_test.moc"

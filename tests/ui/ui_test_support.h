@@ -1,8 +1,6 @@
 #pragma once
-// What the window tests share: services that record instead of showing boxes,
-// a window made ready as start-up makes it, and a main() that runs the tests
-// under the program's own application object (so its event-boundary guard
-// is the one under test).
+// What the window tests share: services that record instead of showing boxes
+// and a window made ready as start-up makes it.
 #include <QLineEdit>
 #include <QListWidget>
 #include <QStringList>
@@ -12,7 +10,6 @@
 #include <vector>
 
 #include "conv.h"
-#include "error_guard.h"
 #include "number_text.h"
 #include "page_widgets.h"
 #include "ui_services.h"
@@ -75,12 +72,3 @@ inline void ClickRow(ui::UnitList* list, int row) {
 inline int PageCountOfUnits(int n) { return static_cast<int>(UnitTable(n).size()); }
 
 } // namespace unitora::test
-
-// The test's main(): the program's application object, offscreen-friendly.
-#define UNITORA_UI_TEST_MAIN(TestClass)                         \
-    int main(int argc, char** argv) {                           \
-        unitora::ui::Application app(argc, argv);               \
-        QApplication::setApplicationName(QStringLiteral("Unitora")); \
-        TestClass test;                                         \
-        return QTest::qExec(&test, argc, argv);                 \
-    }

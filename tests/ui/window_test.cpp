@@ -21,7 +21,7 @@ namespace {
 
 // The conversion core's own answer, for checking that the window shows it.
 QString Converted(int category, const char* input, int in, int out) {
-    return QString::fromStdString(unitora::ConvertText(category, input, in, out));
+    return QString::fromStdString(unitora::ConvertText(category, input, in, out).text);
 }
 
 // The next control that Tab reaches.
@@ -253,7 +253,7 @@ void WindowTest::keyboardSelectsFromNoSelection() {
     QTRY_VERIFY(page.lst_In->hasFocus());
     QTest::keyClick(page.lst_In, static_cast<Qt::Key>(key));
     QCOMPARE(page.lst_In->SelectedIndex(), selected);
-    const std::string expected = unitora::ConvertText(0, "3", selected, 1);
+    const std::string expected = unitora::ConvertText(0, "3", selected, 1).text;
     QCOMPARE(page.txt_Out->text(), QString::fromStdString(expected));
 }
 
@@ -463,7 +463,7 @@ void WindowTest::tabIndexOutOfBoundsIsRefused() {
     try {
         window->SetTabIndex(index);
         QFAIL("no error");
-    } catch (const std::runtime_error& e) {
+    } catch (const std::exception& e) {
         QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("Tab index out of bounds"));
     }
     QCOMPARE(changes.size(), 0);
@@ -510,7 +510,7 @@ void WindowTest::settingsInputTextConvertsOnceAndPropagatesOverflow() {
     window->SetInputText(0, "12.5");
     QCOMPARE(outputs.size(), 1);
     // The settings layer gets the overflow itself; no box is shown.
-    QVERIFY_THROWS_EXCEPTION(unitora::FloatingPointOverflow, window->SetInputText(0, "1e4932"));
+    QVERIFY_THROWS_EXCEPTION(std::overflow_error, window->SetInputText(0, "1e4932"));
     QVERIFY(services.errors.isEmpty());
     QCOMPARE(page.txt_In->text(), QStringLiteral("1e4932"));
     QCOMPARE(page.txt_Out->text(), QStringLiteral("12500"));
@@ -545,5 +545,5 @@ void WindowTest::settingsFrameAndMaximized() {
     QCOMPARE(window.FrameHeight(), 400);
 }
 
-UNITORA_UI_TEST_MAIN(WindowTest)
+QTEST_MAIN(WindowTest)
 #include "window_test.moc"

@@ -58,11 +58,10 @@ int BaseUnit(int category)
 // to unit `to`.
 std::string Shown(int category, const char* text, int from, int to)
 {
-    try {
-        return unitora::ConvertText(category, text, from, to);
-    } catch (const std::exception& error) {
-        return error.what();
-    }
+    const unitora::ConvertOutcome shown = unitora::ConvertText(category, text, from, to);
+    if (shown.ec == unitora::Overflow)
+        return std::string(unitora::OverflowMessage);
+    return shown.text;
 }
 
 std::string UnitsPage()

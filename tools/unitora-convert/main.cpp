@@ -33,7 +33,7 @@ constexpr int ExitInvalid = 1;
 constexpr int ExitTrouble = 2;  // usage error, or reading or writing failed
 constexpr int ExitOverflow = 3;
 
-constexpr std::string_view OverflowMessage = "Floating point overflow.";
+constexpr std::string_view OverflowText = "Floating point overflow.";
 
 // Longest input line kept, line end excluded; a longer one is skipped with
 // one error line, so that memory stays bounded whatever the input.
@@ -316,11 +316,12 @@ int FinishReading(Output& out, bool readOk) {
 // One result line: the text, or the overflow error.
 void ConvertLine(Output& out, int category, std::string_view text, int in, int outIndex) {
     char result[ConvertTextCapacity];
-    try {
-        out.Append(std::string_view(result, ConvertTextTo(category, text, in, outIndex, result)));
-    } catch (const FloatingPointOverflow&) {
+    const std::to_chars_result written = ConvertTextTo(category, text, in, outIndex, result);
+    if (written.ec == Overflow) {
         out.Append("error: ");
-        out.Append(OverflowMessage);
+        out.Append(OverflowText);
+    } else {
+        out.Append(std::string_view(result, static_cast<std::size_t>(written.ptr - result)));
     }
     out.EndLine();
 }
@@ -453,16 +454,14 @@ int ConvertOne(std::string_view categoryName, const std::vector<std::string_view
         });
         return FinishReading(out, readOk);
     }
-    std::string result;
-    try {
-        result = ConvertText(r.category, args[0], r.indexes[0], r.indexes[1]);
-    } catch (const FloatingPointOverflow&) {
-        std::fprintf(stderr, "%.*s\n", static_cast<int>(OverflowMessage.size()), OverflowMessage.data());
+    const ConvertOutcome result = ConvertText(r.category, args[0], r.indexes[0], r.indexes[1]);
+    if (result.ec == Overflow) {
+        std::fprintf(stderr, "%.*s\n", static_cast<int>(OverflowText.size()), OverflowText.data());
         return ExitOverflow;
     }
     Output out;
-    out.Line(result);
-    return Finish(out, result == InvalidNumberText ? ExitInvalid : ExitNumber);
+    out.Line(result.text);
+    return Finish(out, result.text == InvalidNumberText ? ExitInvalid : ExitNumber);
 }
 
 int Main(int argc, char** argv) {

@@ -19,7 +19,6 @@
 
 #include "about.h"
 #include "conv.h"
-#include "error_guard.h"
 #include "help_loader.h"
 #include "quit_signals.h"
 #include "settings.h"
@@ -134,13 +133,11 @@ void UnitoraProgram::FormCreate()
 {
     // Caption, tables, lists, then the stored state. An error shows the error
     // box once; start-up goes on with the window as far as it got.
-    Guarded([this] {
-        frm_Converter->FormCreate();
-        const std::optional<std::string> error =
-            LoadSettings(*frm_Converter, settingsFile_.toStdString(), kTitle.toStdString());
-        if (error)
-            Services().ShowError(frm_Converter.get(), QString::fromStdString(*error) + QLatin1Char('.'));
-    });
+    frm_Converter->FormCreate();
+    const std::optional<std::string> error =
+        LoadSettings(*frm_Converter, settingsFile_.toStdString(), kTitle.toStdString());
+    if (error)
+        Services().ShowError(frm_Converter.get(), QString::fromStdString(*error) + QLatin1Char('.'));
 }
 
 int UnitoraProgram::Run()
@@ -198,24 +195,25 @@ void UnitoraProgram::FormDestroy()
 
 void UnitoraProgram::Save()
 {
-    ErrorScope scope;
-    Guarded([this] {
-        savedSnapshot_ = SettingsEntries(*frm_Converter, kTitle.toStdString());
-        ++saveCount_;
+    savedSnapshot_ = SettingsEntries(*frm_Converter, kTitle.toStdString());
+    ++saveCount_;
+    std::string error;
+    try {
         SaveSettings(*frm_Converter, settingsFile_.toStdString(), kTitle.toStdString());
-    });
-    const std::exception_ptr error = scope.Take();
-    if (!error)
         return;
+    } catch (const std::exception& failure) {
+        // "Unable to write to <file>"; the file keeps what it held.
+        error = failure.what();
+    }
     if (unattended_)
-        std::fprintf(stderr, "unitora: %s.\n", qPrintable(ErrorMessage(error)));
+        std::fprintf(stderr, "unitora: %s.\n", error.c_str());
     else
-        ReportError(frm_Converter.get(), error);
+        Services().ShowError(frm_Converter.get(), QString::fromStdString(error) + QLatin1Char('.'));
 }
 
 int RunUnitora(int& argc, char** argv)
 {
-    Application app(argc, argv);
+    QApplication app(argc, argv);
     QApplication::setApplicationName(kTitle);
     QApplication::setApplicationVersion(QStringLiteral(UNITORA_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.unitora.Unitora"));
