@@ -1,6 +1,6 @@
-// What the user waits for at exit (SaveSettings: 45 keys, key by key or in
-// one replacement of the file) under each sync policy, and what a start-up
-// costs when the settings file is large garbage.
+// What the user waits for at exit (SaveSettings: 45 keys in one crash-safe
+// replacement of the file), and what a start-up costs when the settings file
+// is large garbage.
 //
 //   bench_settings [--benchmark_filter=...]
 //
@@ -16,17 +16,13 @@
 #include <vector>
 #include <sys/resource.h>
 
-#include "fake_settings_window.h"
 #include "settings.h"
 #include "temporary_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using unitora::SaveMode;
-using unitora::SyncPolicy;
-using unitora::testing::FakeSettingsWindow;
-using unitora::testing::WindowState;
+using unitora::WindowState;
 
 // A fresh folder for the run (in UNITORA_BENCH_DIR when set), removed at exit.
 const fs::path& BenchFolder() {
@@ -43,10 +39,8 @@ WindowState UsedState() {
     WindowState s;
     s.tab = 1;
     s.top = 112, s.left = 176, s.width = 399, s.height = 331;
-    for (int page = 0; page < 13; ++page) {
-        const auto i = static_cast<std::size_t>(page);
-        s.in[i] = page % 5, s.out[i] = (page + 1) % 5, s.text[i] = std::to_string(page * 12.5);
-    }
+    for (int page = 0; page < unitora::CategoryCount; ++page)
+        s.pages[static_cast<std::size_t>(page)] = {page % 5, (page + 1) % 5, std::to_string(page * 12.5)};
     return s;
 }
 
@@ -56,42 +50,24 @@ double MaxRssMegabytes() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-// Exit with a file from the previous run in place. Key by key: 45 times
-// reading the file, writing a new one beside it and renaming it over the old
-// one; in one replacement: the 45 keys applied in memory, one new file, one
-// rename.
+// Exit with a file from the previous run in place: the 45 keys applied in
+// memory, one new file with its data synced, one rename, one folder sync.
 void BM_SaveSettings(benchmark::State& state) {
-    const auto sync = static_cast<SyncPolicy>(state.range(0));
-    const auto mode = static_cast<SaveMode>(state.range(1));
-    const fs::path file = BenchFolder() / ("save-" + std::to_string(state.range(0)) + "-" +
-                                           std::to_string(state.range(1))) / "UNITORA.INI";
-    FakeSettingsWindow window(UsedState());
-    unitora::SaveSettings(window, file, "Unitora", sync, mode);
+    const fs::path file = BenchFolder() / "save" / "UNITORA.INI";
+    WindowState window = UsedState();
+    unitora::SaveSettings(window, file, "Unitora");
     int run = 0;
     for (auto _ : state) {
-        window.state.tab = ++run % 13;   // something changes at every exit
-        unitora::SaveSettings(window, file, "Unitora", sync, mode);
+        window.tab = ++run % 13;   // something changes at every exit
+        unitora::SaveSettings(window, file, "Unitora");
     }
-    const char* const policies[] = {"no sync", "data synced per file, folder once at the end",
-                                    "data and folder synced per file"};
-    state.SetLabel(std::string(mode == SaveMode::KeyByKey ? "key by key, " : "one replacement, ") +
-                   policies[state.range(0)]);
 }
-BENCHMARK(BM_SaveSettings)
-    ->ArgsProduct({{static_cast<int>(SyncPolicy::None), static_cast<int>(SyncPolicy::Data),
-                    static_cast<int>(SyncPolicy::Full)},
-                   {static_cast<int>(SaveMode::KeyByKey), static_cast<int>(SaveMode::OneReplacement)}})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MinTime(2.0);
+BENCHMARK(BM_SaveSettings)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 void BM_LoadSettingsTypical(benchmark::State& state) {
     const fs::path file = BenchFolder() / "typical" / "UNITORA.INI";
-    unitora::SaveSettings(FakeSettingsWindow(UsedState()), file, "Unitora", SyncPolicy::None);
-    for (auto _ : state) {
-        FakeSettingsWindow window;
-        benchmark::DoNotOptimize(unitora::LoadSettings(window, file, "Unitora"));
-    }
+    unitora::SaveSettings(UsedState(), file, "Unitora");
+    for (auto _ : state) benchmark::DoNotOptimize(unitora::LoadSettings(file, "Unitora", WindowState{}));
 }
 BENCHMARK(BM_LoadSettingsTypical)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
@@ -125,9 +101,8 @@ void BM_LoadSettingsGarbage(benchmark::State& state) {
     const auto megabytes = static_cast<std::size_t>(state.range(0));
     const fs::path file = GarbageFile(megabytes);
     for (auto _ : state) {
-        FakeSettingsWindow window;
-        const auto error = unitora::LoadSettings(window, file, "Unitora");
-        if (error || !(window.state == WindowState{})) state.SkipWithError("garbage did not load as defaults");
+        const unitora::LoadedSettings loaded = unitora::LoadSettings(file, "Unitora", WindowState{});
+        if (loaded.error || !(loaded.state == WindowState{})) state.SkipWithError("garbage did not load as defaults");
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                             static_cast<std::int64_t>(fs::file_size(file)));
@@ -138,18 +113,15 @@ BENCHMARK(BM_LoadSettingsGarbage)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMi
 // The exit after such a start: the garbage is kept (lines the program does
 // not own survive), so every replacement rewrites all of it.
 void BM_SaveSettingsOverGarbage(benchmark::State& state) {
-    const auto mode = static_cast<SaveMode>(state.range(1));
-    const fs::path file = BenchFolder() / ("over-garbage-" + std::to_string(state.range(1))) / "UNITORA.INI";
+    const fs::path file = BenchFolder() / "over-garbage" / "UNITORA.INI";
     fs::create_directories(file.parent_path());
     fs::copy_file(GarbageFile(static_cast<std::size_t>(state.range(0))), file, fs::copy_options::overwrite_existing);
-    FakeSettingsWindow window(UsedState());
-    for (auto _ : state) unitora::SaveSettings(window, file, "Unitora", SyncPolicy::Data, mode);
-    state.SetLabel(mode == SaveMode::KeyByKey ? "key by key" : "one replacement");
+    const WindowState window = UsedState();
+    for (auto _ : state) unitora::SaveSettings(window, file, "Unitora");
     state.counters["peak_rss_MB"] = MaxRssMegabytes();
 }
 BENCHMARK(BM_SaveSettingsOverGarbage)
-    ->Args({50, static_cast<int>(SaveMode::OneReplacement)})
-    ->Args({50, static_cast<int>(SaveMode::KeyByKey)})
+    ->Arg(50)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);

@@ -6,7 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "screen_window.h"
 #include "settings.h"
 
 namespace {
@@ -18,21 +17,14 @@ void Check(bool condition) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    using namespace unitora::fuzzing;
     const std::string_view input(reinterpret_cast<const char*>(data), size);
-    const WindowState initial;
-    ScreenWindow loaded(initial);
-    (void)unitora::LoadSettings(loaded, unitora::IniText(input), "Unitora");
+    const unitora::WindowState initial;
+    const unitora::WindowState loaded = unitora::LoadSettings(unitora::IniText(input), "Unitora", initial).state;
 
     const std::string saved =
         unitora::WithIniEntries(std::string(input), unitora::SettingsEntries(loaded, "Unitora"));
-    ScreenWindow reloaded(initial);
-    (void)unitora::LoadSettings(reloaded, unitora::IniText(saved), "Unitora");
-    WindowState expected = loaded.state;
-    if (expected.maximized) {   // the frame is not read back when maximized
-        expected.top = initial.top, expected.left = initial.left;
-        expected.width = initial.width, expected.height = initial.height;
-    }
-    Check(reloaded.state == expected);
+    const unitora::WindowState reloaded = unitora::LoadSettings(unitora::IniText(saved), "Unitora", initial).state;
+    // While maximized the frame is not read back, and it was not read either.
+    Check(reloaded == loaded);
     return 0;
 }

@@ -1,59 +1,70 @@
 #pragma once
+// The window's state as the settings file keeps it, and the reading and
+// writing of that file. The window builds a WindowState to save and applies
+// the one it is given at start-up.
+#include <array>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "ini_file.h"
-#include "settings_window.h"
+#include "unit_tables.h"
 
 namespace unitora {
 
 inline constexpr const char* SettingsFileName = "UNITORA.INI";
 
-// Reads every key in the documented order and applies it to the window right
-// after reading it. An error raised while applying a value (a refused tab
-// index, an overflow in a restored conversion) does not stop the loading:
-// the remaining keys are still applied, and the first error's message is
-// returned so the caller can report it once.
-std::optional<std::string> LoadSettings(SettingsWindow& window,
-                                        const std::filesystem::path& file,
-                                        const std::string& mainSection);
-// The same over the file's contents already in memory.
-std::optional<std::string> LoadSettings(SettingsWindow& window, const IniText& contents,
-                                        const std::string& mainSection);
+// The message of a TabIndex outside -1..CategoryCount - 1, which the tab
+// strip refuses.
+inline constexpr const char* TabIndexOutOfBounds = "Tab index out of bounds";
 
-// Writes all 45 keys in the documented order, as one crash-safe replacement
-// of the file (SaveMode::OneReplacement, SyncPolicy::Data). Throws
-// UnableToWrite when the file cannot be written; then no key is written.
-void SaveSettings(const SettingsWindow& window,
-                  const std::filesystem::path& file,
-                  const std::string& mainSection);
-
-// The 45 keys SaveSettings writes, with the window's values, in writing order.
-std::vector<IniFile::Entry> SettingsEntries(const SettingsWindow& window,
-                                            const std::string& mainSection);
-
-// How SaveSettings puts the 45 keys into the file.
-enum class SaveMode {
-    KeyByKey,         // one access, one new file and one rename per key, in
-                      // the writing order; a failure stops at that key
-    OneReplacement,   // the same keys in the same order applied in memory and
-                      // written as one new file with one rename; a failure
-                      // leaves every key as it was
+// One category page: the two list selections (-1 for none) and the input
+// text (UTF-8).
+struct PageState {
+    int in = -1;
+    int out = -1;
+    std::string text;
+    bool operator==(const PageState&) const = default;
 };
 
-// SaveSettings with a chosen sync policy and mode. With SyncPolicy::Data
-// every replacement is crash-safe and the folder is synced once at the end,
-// so all keys are on disk when SaveSettings returns.
-void SaveSettings(const SettingsWindow& window,
-                  const std::filesystem::path& file,
-                  const std::string& mainSection,
-                  SyncPolicy sync,
-                  SaveMode mode = SaveMode::KeyByKey);
+struct WindowState {
+    int tab = 0;   // the selected tab, -1 for none
+    // The outer frame in screen pixels.
+    int top = 0, left = 0, width = 0, height = 0;
+    bool maximized = false;
+    std::array<PageState, CategoryCount> pages{};
+    bool operator==(const WindowState&) const = default;
+};
 
-// The category sections, in page order.
-inline constexpr int SettingsPageCount = 13;
-extern const char* const SettingsPageSections[SettingsPageCount];
+// What LoadSettings read, and the first error it met.
+struct LoadedSettings {
+    WindowState state;
+    std::optional<std::string> error;
+};
+
+// Reads every key in the documented order. `current` is the window's state
+// now: a key that is absent or does not read keeps its value. A TabIndex the
+// tab strip would refuse keeps the current tab and gives the error "Tab index
+// out of bounds"; reading goes on past it, since stopping there would leave
+// every later key unread and the next save would overwrite the user's stored
+// units and values. A unit index beyond its category's list reads as -1.
+// While IsMaximized is set the frame keys are not read: the frame the window
+// has becomes its normal frame, to which restoring returns.
+LoadedSettings LoadSettings(const std::filesystem::path& file, const std::string& mainSection,
+                            const WindowState& current);
+// The same over the file's contents already in memory.
+LoadedSettings LoadSettings(const IniText& contents, const std::string& mainSection,
+                            const WindowState& current);
+
+// The 45 keys SaveSettings writes, in writing order (IsMaximized after the
+// frame, unlike the reading order).
+std::vector<IniFile::Entry> SettingsEntries(const WindowState& state, const std::string& mainSection);
+
+// Writes all 45 keys in the documented order as one crash-safe replacement
+// of the file, durable when it returns. Throws UnableToWrite when the file
+// cannot be written; then the file is as it was.
+void SaveSettings(const WindowState& state, const std::filesystem::path& file,
+                  const std::string& mainSection);
 
 } // namespace unitora

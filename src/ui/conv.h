@@ -6,9 +6,9 @@
 // conversion core returns an overflow as a value; the change handler that
 // met it shows the error box ("Floating point overflow.") through Services()
 // at once and leaves the output box as it was. The tab strip returns its
-// refusal the same way, to the code that set the index. The settings layer
-// reaches the window through unitora::SettingsWindow, whose SetInputText()
-// and SetTabIndex() hand such an error back to their caller instead.
+// refusal the same way, to the code that set the index. ApplyState(), which
+// restores the stored state at start-up, hands such errors back to its caller
+// instead, who shows the first one.
 #include <QMainWindow>
 #include <QString>
 #include <array>
@@ -17,7 +17,7 @@
 #include <string>
 
 #include "frame_fit.h"
-#include "settings_window.h"
+#include "settings.h"
 
 class QAction;
 class QKeyEvent;
@@ -38,7 +38,7 @@ class UnitList;
 bool KeyAccepted(char32_t code, const QString& text);
 } // namespace unitora::ui
 
-class Tfrm_Converter : public QMainWindow, public unitora::SettingsWindow {
+class Tfrm_Converter : public QMainWindow {
     Q_OBJECT
 public:
     static constexpr int PageCount = 13;
@@ -138,25 +138,29 @@ public:
     // through RunEditCommand. The caller owns it.
     QMenu* CreateEditContextMenu(QLineEdit* edit);
 
-    // unitora::SettingsWindow
-    int TabIndex() const override;
-    void SetTabIndex(int index) override;
-    int FrameTop() const override;
-    int FrameLeft() const override;
-    int FrameWidth() const override;
-    int FrameHeight() const override;
-    void SetFrameTop(int top) override;
-    void SetFrameLeft(int left) override;
-    void SetFrameWidth(int width) override;
-    void SetFrameHeight(int height) override;
-    bool IsMaximized() const override;
-    void SetMaximized(bool maximized) override;
-    int SelectedIn(int page) const override;
-    int SelectedOut(int page) const override;
-    void SetSelectedIn(int page, int index) override;
-    void SetSelectedOut(int page, int index) override;
-    std::string InputText(int page) const override;
-    void SetInputText(int page, const std::string& text) override;
+    // The state the settings file keeps: tab, frame, maximized, and each
+    // page's units and input text.
+    unitora::WindowState State() const;
+    // Applies a stored state in the file's reading order: the tab, then the
+    // maximized state or else the frame, then each page's two units and its
+    // text, whose change runs the page's conversion. An error (a refused tab,
+    // an overflow) is not shown: the first one is returned and the rest of
+    // the state is applied all the same.
+    std::optional<std::string> ApplyState(const unitora::WindowState& state);
+
+    // The outer frame in screen pixels. A stored frame is fitted to the
+    // screens; a size asked for before the window is shown is applied again
+    // once the window manager has framed it.
+    int FrameTop() const;
+    int FrameLeft() const;
+    int FrameWidth() const;
+    int FrameHeight() const;
+    void SetFrameTop(int top);
+    void SetFrameLeft(int left);
+    void SetFrameWidth(int width);
+    void SetFrameHeight(int height);
+    bool IsMaximized() const;
+    void SetMaximized(bool maximized);
 
     // The client size of the window's design (menu bar excluded).
     static constexpr int DesignClientWidth = 391;

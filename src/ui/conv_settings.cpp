@@ -1,9 +1,8 @@
-// The window as the settings layer sees it.
+// The window's stored state: what is saved, and applying what was loaded.
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QScreen>
 #include <algorithm>
-#include <stdexcept>
 #include <vector>
 
 #include "conv.h"
@@ -19,12 +18,47 @@ bool CompositorPlacesWindows() {
 
 } // namespace
 
-int Tfrm_Converter::TabIndex() const { return TabSet1->TabIndex(); }
+unitora::WindowState Tfrm_Converter::State() const {
+    unitora::WindowState state;
+    state.tab = TabSet1->TabIndex();
+    state.top = FrameTop();
+    state.left = FrameLeft();
+    state.width = FrameWidth();
+    state.height = FrameHeight();
+    state.maximized = isMaximized();
+    for (std::size_t n = 0; n < Pages.size(); ++n) {
+        const Page& page = Pages[n];
+        state.pages[n] = {page.lst_In->SelectedIndex(), page.lst_Out->SelectedIndex(),
+                          page.txt_In->text().toStdString()};
+    }
+    return state;
+}
 
-void Tfrm_Converter::SetTabIndex(int index) {
-    // The refusal goes back to the settings layer, which keeps the first
-    // error it meets and goes on loading.
-    if (!TabSet1->SetTabIndex(index)) throw std::out_of_range(unitora::ui::TabIndexOutOfBounds);
+std::optional<std::string> Tfrm_Converter::ApplyState(const unitora::WindowState& state) {
+    std::optional<std::string> error;
+    if (!TabSet1->SetTabIndex(state.tab)) error = unitora::TabIndexOutOfBounds;
+    if (state.maximized) {
+        // The frame the window has now becomes its normal frame.
+        SetMaximized(true);
+    } else {
+        SetFrameTop(state.top);
+        SetFrameLeft(state.left);
+        SetFrameWidth(state.width);
+        SetFrameHeight(state.height);
+    }
+    // The conversions that the new texts set off are this caller's to answer
+    // for: their errors come back here instead of to the error box.
+    conversionErrors_ = &error;
+    for (std::size_t n = 0; n < Pages.size(); ++n) {
+        const Page& page = Pages[n];
+        const unitora::PageState& stored = state.pages[n];
+        // Selecting runs no conversion; a different text does.
+        page.lst_In->SetSelectedIndex(stored.in);
+        page.lst_Out->SetSelectedIndex(stored.out);
+        page.txt_In->setText(QString::fromStdString(stored.text));
+    }
+    conversionErrors_ = nullptr;
+    return error;
 }
 
 int Tfrm_Converter::FrameTop() const { return frameGeometry().top(); }
@@ -110,31 +144,4 @@ bool Tfrm_Converter::IsMaximized() const { return isMaximized(); }
 void Tfrm_Converter::SetMaximized(bool maximized) {
     setWindowState(maximized ? (windowState() | Qt::WindowMaximized)
                              : (windowState() & ~Qt::WindowMaximized));
-}
-
-int Tfrm_Converter::SelectedIn(int page) const { return Pages.at(static_cast<std::size_t>(page)).lst_In->SelectedIndex(); }
-
-int Tfrm_Converter::SelectedOut(int page) const { return Pages.at(static_cast<std::size_t>(page)).lst_Out->SelectedIndex(); }
-
-void Tfrm_Converter::SetSelectedIn(int page, int index) {
-    Pages.at(static_cast<std::size_t>(page)).lst_In->SetSelectedIndex(index);
-}
-
-void Tfrm_Converter::SetSelectedOut(int page, int index) {
-    Pages.at(static_cast<std::size_t>(page)).lst_Out->SetSelectedIndex(index);
-}
-
-std::string Tfrm_Converter::InputText(int page) const {
-    return Pages.at(static_cast<std::size_t>(page)).txt_In->text().toStdString();
-}
-
-void Tfrm_Converter::SetInputText(int page, const std::string& text) {
-    QLineEdit* box = Pages.at(static_cast<std::size_t>(page)).txt_In;
-    // The conversion that the change sets off is this caller's to answer
-    // for: its error comes back here instead of to the error box.
-    std::optional<std::string> error;
-    conversionErrors_ = &error;
-    box->setText(QString::fromStdString(text));
-    conversionErrors_ = nullptr;
-    if (error) throw std::overflow_error(*error);
 }

@@ -5,9 +5,6 @@
 
 namespace unitora::ui {
 
-// The message of a refused tab index.
-inline constexpr const char* TabIndexOutOfBounds = "Tab index out of bounds";
-
 // A tab strip whose current index may also be -1: no tab marked. A new index
 // is reported through Change() before it takes effect, whether the user
 // clicked a tab or code set it; setting the current index again does nothing.
@@ -18,7 +15,7 @@ public:
 
     int TabIndex() const { return index_; }
     // Accepts -1 to count() - 1; any other index is refused: false, and
-    // nothing changes (the caller shows TabIndexOutOfBounds).
+    // nothing changes (the caller reports "Tab index out of bounds").
     bool SetTabIndex(int index);
 
 signals:

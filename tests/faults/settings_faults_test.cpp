@@ -26,40 +26,22 @@ using unitora::IniFile;
 
 namespace {
 
-const std::array<const char*, 13> kSections{"Length", "Area", "Volume", "Time", "Speed", "Mass", "Force",
-                                            "Energy", "Power", "Pressure", "Temperature", "Angle", "Light"};
-
-// A window whose every value is derived from one generation number, so that
+// A state whose every value is derived from one generation number, so that
 // a value read back tells which save wrote it.
-class GenerationWindow : public unitora::SettingsWindow {
-public:
-    explicit GenerationWindow(int generation) : g_(generation) {}
-    int TabIndex() const override { return g_ % 13; }
-    void SetTabIndex(int) override {}
-    int FrameTop() const override { return 1000 + g_; }
-    int FrameLeft() const override { return 2000 + g_; }
-    int FrameWidth() const override { return 3000 + g_; }
-    int FrameHeight() const override { return 4000 + g_; }
-    void SetFrameTop(int) override {}
-    void SetFrameLeft(int) override {}
-    void SetFrameWidth(int) override {}
-    void SetFrameHeight(int) override {}
-    bool IsMaximized() const override { return g_ % 2 == 1; }
-    void SetMaximized(bool) override {}
-    int SelectedIn(int page) const override { return (g_ + page) % 5; }
-    int SelectedOut(int page) const override { return (g_ + 2 * page) % 5; }
-    void SetSelectedIn(int, int) override {}
-    void SetSelectedOut(int, int) override {}
-    std::string InputText(int page) const override
-    {
+unitora::WindowState Generation(int g)
+{
+    unitora::WindowState s;
+    s.tab = g % 13;
+    s.top = 1000 + g, s.left = 2000 + g, s.width = 3000 + g, s.height = 4000 + g;
+    s.maximized = g % 2 == 1;
+    for (int page = 0; page < unitora::CategoryCount; ++page) {
         // Long enough that a write takes a while, with awkward characters.
-        return " g" + std::to_string(g_) + "p" + std::to_string(page) + std::string(200, 'x') + "=;[\n";
+        s.pages[static_cast<std::size_t>(page)] = {
+            (g + page) % 5, (g + 2 * page) % 5,
+            " g" + std::to_string(g) + "p" + std::to_string(page) + std::string(200, 'x') + "=;[\n"};
     }
-    void SetInputText(int, const std::string&) override {}
-
-private:
-    int g_;
-};
+    return s;
+}
 
 struct Key {
     std::string section, name;
@@ -71,26 +53,25 @@ std::vector<Key> WritingOrder()
     std::vector<Key> keys;
     for (const char* k : {"TabIndex", "FormTop", "FormLeft", "FormWidth", "FormHeight", "IsMaximized"})
         keys.push_back({"Unitora", k});
-    for (const char* s : kSections)
+    for (int page = 0; page < unitora::CategoryCount; ++page)
         for (const char* k : {"FormatIn", "FormatOut", "ValueIn"})
-            keys.push_back({s, k});
+            keys.push_back({std::string(unitora::CategoryName(page)), k});
     return keys;
 }
 
 // The text a key of generation g holds in the file, read through IniFile.
 std::string Expected(int g, std::size_t key)
 {
-    const GenerationWindow w(g);
+    const unitora::WindowState w = Generation(g);
     if (key < 6) {
-        const std::array<int, 6> v{w.TabIndex(), w.FrameTop(), w.FrameLeft(),
-                                   w.FrameWidth(), w.FrameHeight(), w.IsMaximized() ? 1 : 0};
+        const std::array<int, 6> v{w.tab, w.top, w.left, w.width, w.height, w.maximized ? 1 : 0};
         return std::to_string(v[key]);
     }
-    const int page = static_cast<int>((key - 6) / 3);
+    const unitora::PageState& page = w.pages[(key - 6) / 3];
     switch ((key - 6) % 3) {
-    case 0: return std::to_string(w.SelectedIn(page));
-    case 1: return std::to_string(w.SelectedOut(page));
-    default: return w.InputText(page);
+    case 0: return std::to_string(page.in);
+    case 1: return std::to_string(page.out);
+    default: return page.text;
     }
 }
 
@@ -117,12 +98,12 @@ TEST_F(SettingsFaults, KilledWriterLeavesEveryKeyOldOrNew)
         // Each round starts from a file written in full by generation `base`;
         // the child then saves base+1, base+2, ... until it is killed.
         const int base = 1000 * (round + 1);
-        unitora::SaveSettings(GenerationWindow(base), file_, "Unitora");
+        unitora::SaveSettings(Generation(base), file_, "Unitora");
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
             for (int g = base + 1;; ++g)
-                unitora::SaveSettings(GenerationWindow(g), file_, "Unitora");
+                unitora::SaveSettings(Generation(g), file_, "Unitora");
         }
         ::usleep(static_cast<useconds_t>(delayMicros(random)));
         ::kill(child, SIGKILL);
@@ -163,7 +144,7 @@ TEST_F(SettingsFaults, KilledWriterLeavesEveryKeyOldOrNew)
 
 TEST_F(SettingsFaults, FullDiskGivesTheErrorOnceAndKeepsTheOldFile)
 {
-    unitora::SaveSettings(GenerationWindow(1), file_, "Unitora");
+    unitora::SaveSettings(Generation(1), file_, "Unitora");
     const std::string before = Contents();
 
     const pid_t child = ::fork();
@@ -177,7 +158,7 @@ TEST_F(SettingsFaults, FullDiskGivesTheErrorOnceAndKeepsTheOldFile)
         int errors = 0;
         std::string message;
         try {
-            unitora::SaveSettings(GenerationWindow(2), file_, "Unitora");
+            unitora::SaveSettings(Generation(2), file_, "Unitora");
         } catch (const unitora::UnableToWrite& e) {
             ++errors;
             message = e.what();
@@ -213,7 +194,7 @@ TEST_F(SettingsFaults, FullAndReadOnlyFileSystemsKeepTheOldFile)
             report('s');
         const auto save = [&](int g) {
             try {
-                unitora::SaveSettings(GenerationWindow(g), file_, "Unitora");
+                unitora::SaveSettings(Generation(g), file_, "Unitora");
                 return std::string();
             } catch (const unitora::UnableToWrite& e) {
                 return std::string(e.what());

@@ -8,7 +8,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "fake_settings_window.h"
 #include "file_size_limit.h"
 #include "temp_folder.h"
 
@@ -17,10 +16,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
-using testing::FakeSettingsWindow;
 using testing::FileSizeLimit;
 using testing::TempFolderTest;
-using testing::WindowState;
 
 const std::string MainSection = "Unitora";
 
@@ -30,15 +27,22 @@ WindowState AreaPageState() {
     WindowState s;
     s.tab = 1;
     s.top = 112, s.left = 176, s.width = 399, s.height = 331;
-    s.in[0] = 0, s.out[0] = 7, s.text[0] = "12.5";
-    s.in[1] = 9, s.out[1] = 10, s.text[1] = "40";
+    s.pages[0] = {0, 7, "12.5"};
+    s.pages[1] = {9, 10, "40"};
+    return s;
+}
+
+// The window's state before the settings: what a key that is absent keeps.
+WindowState Initial() {
+    WindowState s;
+    s.top = 100, s.left = 200, s.width = 399, s.height = 331;
     return s;
 }
 
 std::string UnusedSections(int fromPage) {
     std::string text;
-    for (int page = fromPage; page < SettingsPageCount; ++page) {
-        text += "["s + SettingsPageSections[page] + "]\nFormatIn=-1\nFormatOut=-1\nValueIn=\n";
+    for (int page = fromPage; page < CategoryCount; ++page) {
+        text += "["s + std::string(CategoryName(page)) + "]\nFormatIn=-1\nFormatOut=-1\nValueIn=\n";
     }
     return text;
 }
@@ -61,47 +65,18 @@ const std::string AreaPageFile =
     "ValueIn=40\n" +
     UnusedSections(2);
 
-// The calls a load makes when every key is missing.
-std::vector<std::string> DefaultCalls(const WindowState& s) {
-    std::vector<std::string> calls = {"SetTabIndex(" + std::to_string(s.tab) + ")"};
-    if (s.maximized) {
-        calls.push_back("SetMaximized(1)");
-    } else {
-        calls.push_back("SetFrameTop(" + std::to_string(s.top) + ")");
-        calls.push_back("SetFrameLeft(" + std::to_string(s.left) + ")");
-        calls.push_back("SetFrameWidth(" + std::to_string(s.width) + ")");
-        calls.push_back("SetFrameHeight(" + std::to_string(s.height) + ")");
-    }
-    for (int page = 0; page < SettingsPageCount; ++page) {
-        const std::string p = std::to_string(page);
-        calls.push_back("SetSelectedIn(" + p + ",-1)");
-        calls.push_back("SetSelectedOut(" + p + ",-1)");
-        calls.push_back("SetInputText(" + p + ",)");
-    }
-    return calls;
-}
-
 class SettingsTest : public TempFolderTest {
 protected:
     fs::path File() const { return Dir() / "UNITORA.INI"; }
 
-    struct Loaded {
-        FakeSettingsWindow window;
-        std::optional<std::string> error;
-    };
-    Loaded Load(const std::string& fileText, WindowState initial = {}) {
+    LoadedSettings Load(const std::string& fileText, const WindowState& initial = Initial()) {
         WriteBytes(File(), fileText);
         return LoadFile(initial);
     }
-    Loaded LoadFile(WindowState initial = {}) {
-        Loaded result{FakeSettingsWindow(std::move(initial)), std::nullopt};
-        result.error = LoadSettings(result.window, File(), MainSection);
-        return result;
+    LoadedSettings LoadFile(const WindowState& initial = Initial()) {
+        return LoadSettings(File(), MainSection, initial);
     }
-    void Save(const WindowState& state) {
-        const FakeSettingsWindow window(state);
-        SaveSettings(window, File(), MainSection);
-    }
+    void Save(const WindowState& state) { SaveSettings(state, File(), MainSection); }
 };
 
 // ---- saving -----------------------------------------------------------------
@@ -110,22 +85,6 @@ TEST_F(SettingsTest, FileWrittenFromNothingHoldsTheWritingOrder) {
     Save(AreaPageState());
     EXPECT_EQ(ReadBytes(File()), AreaPageFile);
     EXPECT_EQ(Names(Dir()), std::set<std::string>{"UNITORA.INI"});
-}
-
-TEST_F(SettingsTest, EverySyncPolicyAndSaveModeWritesTheSameFile) {
-    const std::string foreign = "; mine\r\n[Area]\r\nFormatIn=3\r\nExtra=1\r\n";
-    for (const SyncPolicy sync : {SyncPolicy::None, SyncPolicy::Data, SyncPolicy::Full}) {
-        for (const SaveMode mode : {SaveMode::KeyByKey, SaveMode::OneReplacement}) {
-            fs::remove(File());
-            SaveSettings(FakeSettingsWindow(AreaPageState()), File(), MainSection, sync, mode);
-            EXPECT_EQ(ReadBytes(File()), AreaPageFile) << static_cast<int>(sync) << static_cast<int>(mode);
-            const fs::path other = Dir() / ("foreign" + std::to_string(static_cast<int>(mode))) / "UNITORA.INI";
-            fs::create_directories(other.parent_path());
-            WriteBytes(other, foreign);
-            SaveSettings(FakeSettingsWindow(AreaPageState()), other, MainSection, sync, mode);
-        }
-        EXPECT_EQ(ReadBytes(Dir() / "foreign0" / "UNITORA.INI"), ReadBytes(Dir() / "foreign1" / "UNITORA.INI"));
-    }
 }
 
 TEST_F(SettingsTest, SaveKeepsForeignLinesAndReplacesKeysWhereTheyStand) {
@@ -167,7 +126,7 @@ TEST_F(SettingsTest, SaveKeepsForeignLinesAndReplacesKeysWhereTheyStand) {
               "FormatOut=10\n"
               "ValueIn=40\n" +
                   UnusedSections(2));
-    EXPECT_EQ(LoadFile().window.state, AreaPageState());
+    EXPECT_EQ(LoadFile().state, AreaPageState());
 }
 
 // Every page's values, however awkward, survive a save and a load, and the
@@ -179,52 +138,42 @@ TEST_F(SettingsTest, AllKeysRoundTripWithAwkwardValues) {
         "\\\"x\"", "\t", "\xFF\xFE invalid utf-8", "ValueIn=1\n[Area]\nFormatIn=3", std::string(1023, '9'),
         "\"\n\"", " \" ", "C:\\path\\", "-1.5e-3", "  ",
     };
-    for (std::size_t first = 0; first < awkward.size(); first += SettingsPageCount) {
+    for (std::size_t first = 0; first < awkward.size(); first += CategoryCount) {
         for (const bool maximized : {false, true}) {
             WindowState saved;
-            saved.tab = static_cast<int>(first / SettingsPageCount) * 5 - 1;
+            saved.tab = static_cast<int>(first / CategoryCount) * 5 - 1;
             saved.top = -32000, saved.left = INT32_MAX, saved.width = INT32_MIN, saved.height = 7;
             saved.maximized = maximized;
-            for (int page = 0; page < SettingsPageCount; ++page) {
+            for (int page = 0; page < CategoryCount; ++page) {
                 const std::size_t i = static_cast<std::size_t>(page);
-                saved.in[i] = page % 5, saved.out[i] = (page + 2) % 5 - 1;
-                saved.text[i] = awkward[(first + i) % awkward.size()];
+                saved.pages[i] = {page % 5, (page + 2) % 5 - 1, awkward[(first + i) % awkward.size()]};
             }
             fs::remove(File());
-            SaveSettings(FakeSettingsWindow(saved), File(), MainSection, SyncPolicy::None,
-                         maximized ? SaveMode::OneReplacement : SaveMode::KeyByKey);
+            Save(saved);
 
             const std::string bytes = ReadBytes(File());
             EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 14 + 45);
             EXPECT_EQ(bytes.find('\0'), std::string::npos);
 
-            const WindowState initial;
-            Loaded loaded = LoadFile(initial);
+            const WindowState initial = Initial();
+            const LoadedSettings loaded = LoadFile(initial);
             EXPECT_EQ(loaded.error, std::nullopt);
             WindowState expected = saved;
             if (maximized) {   // the frame keys are not read
                 expected.top = initial.top, expected.left = initial.left;
                 expected.width = initial.width, expected.height = initial.height;
             }
-            EXPECT_EQ(loaded.window.state, expected) << "from value " << first << ", maximized " << maximized;
+            EXPECT_EQ(loaded.state, expected) << "from value " << first << ", maximized " << maximized;
         }
     }
 }
 
 // ---- loading ----------------------------------------------------------------
 
-TEST_F(SettingsTest, LoadAppliesEveryValueRightAfterReadingItInOrder) {
-    const Loaded loaded = Load(AreaPageFile);
+TEST_F(SettingsTest, LoadReadsEveryValue) {
+    const LoadedSettings loaded = Load(AreaPageFile);
     EXPECT_EQ(loaded.error, std::nullopt);
-    std::vector<std::string> expected = {
-        "SetTabIndex(1)",       "SetFrameTop(112)",     "SetFrameLeft(176)",   "SetFrameWidth(399)",
-        "SetFrameHeight(331)",  "SetSelectedIn(0,0)",   "SetSelectedOut(0,7)", "SetInputText(0,12.5)",
-        "SetSelectedIn(1,9)",   "SetSelectedOut(1,10)", "SetInputText(1,40)",
-    };
-    const std::vector<std::string> unused = DefaultCalls(WindowState{});
-    expected.insert(expected.end(), unused.end() - 11 * 3, unused.end());
-    EXPECT_EQ(loaded.window.calls, expected);
-    EXPECT_EQ(loaded.window.state, AreaPageState());
+    EXPECT_EQ(loaded.state, AreaPageState());
 }
 
 TEST_F(SettingsTest, MissingFileAppliesTheWindowsCurrentStateAndCreatesNothing) {
@@ -232,11 +181,10 @@ TEST_F(SettingsTest, MissingFileAppliesTheWindowsCurrentStateAndCreatesNothing) 
     restored.tab = 4, restored.top = 11, restored.left = 22, restored.width = 333, restored.height = 444;
     WindowState maximized = restored;
     maximized.maximized = true;
-    for (const WindowState& initial : {WindowState{}, restored, maximized}) {
-        FakeSettingsWindow window(initial);
-        EXPECT_EQ(LoadSettings(window, Dir() / "none" / "UNITORA.INI", MainSection), std::nullopt);
-        EXPECT_EQ(window.calls, DefaultCalls(initial));
-        EXPECT_EQ(window.state, initial);
+    for (const WindowState& initial : {Initial(), restored, maximized}) {
+        const LoadedSettings loaded = LoadSettings(Dir() / "none" / "UNITORA.INI", MainSection, initial);
+        EXPECT_EQ(loaded.error, std::nullopt);
+        EXPECT_EQ(loaded.state, initial);
     }
     EXPECT_EQ(Names(Dir()), std::set<std::string>{});
 }
@@ -244,22 +192,22 @@ TEST_F(SettingsTest, MissingFileAppliesTheWindowsCurrentStateAndCreatesNothing) 
 TEST_F(SettingsTest, RefusedTabIndexIsReportedAndEverythingElseStillLoads) {
     std::string text = AreaPageFile;
     text.replace(text.find("TabIndex=1"), 10, "TabIndex=13");
-    const Loaded loaded = Load(text);
+    const LoadedSettings loaded = Load(text);
     EXPECT_EQ(loaded.error, "Tab index out of bounds");
     WindowState expected = AreaPageState();
     expected.tab = 0;
-    EXPECT_EQ(loaded.window.state, expected);
+    EXPECT_EQ(loaded.state, expected);
 
     // The next exit keeps the user's stored units and values.
-    SaveSettings(loaded.window, File(), MainSection);
+    Save(loaded.state);
     EXPECT_EQ(ReadBytes(File()), AreaPageFile.substr(0, AreaPageFile.find("TabIndex=1")) + "TabIndex=0" +
                                      AreaPageFile.substr(AreaPageFile.find("TabIndex=1") + 10));
 }
 
 TEST_F(SettingsTest, TabIndexMinusOneSelectsNoTab) {
-    const Loaded loaded = Load("[Unitora]\nTabIndex=-1\n");
+    const LoadedSettings loaded = Load("[Unitora]\nTabIndex=-1\n");
     EXPECT_EQ(loaded.error, std::nullopt);
-    EXPECT_EQ(loaded.window.state.tab, -1);
+    EXPECT_EQ(loaded.state.tab, -1);
 }
 
 TEST_F(SettingsTest, IsMaximizedIsAnyNonZeroIntegerAndThenTheFrameIsNotRead) {
@@ -267,16 +215,15 @@ TEST_F(SettingsTest, IsMaximizedIsAnyNonZeroIntegerAndThenTheFrameIsNotRead) {
     struct Case { std::string stored; bool maximized; };
     for (const Case& c : {Case{"2", true}, Case{"-1", true}, Case{"1", true}, Case{"$1", true},
                           Case{"true", false}, Case{"0", false}, Case{"", false}, Case{"1.0", false}}) {
-        const Loaded loaded = Load("[Unitora]\nIsMaximized=" + c.stored + "\n" + frame);
-        const WindowState& s = loaded.window.state;
+        const LoadedSettings loaded = Load("[Unitora]\nIsMaximized=" + c.stored + "\n" + frame);
+        const WindowState& s = loaded.state;
         EXPECT_EQ(s.maximized, c.maximized) << c.stored;
         const bool frameApplied = s.top == 5 && s.left == 6 && s.width == 700 && s.height == 800;
         EXPECT_EQ(frameApplied, !c.maximized) << c.stored;
-        const auto& calls = loaded.window.calls;
-        EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
-                                [](const std::string& call) { return call.starts_with("SetFrame"); }),
-                  c.maximized ? 0 : 4)
-            << c.stored;
+        const WindowState initial = Initial();
+        const bool frameKept = s.top == initial.top && s.left == initial.left && s.width == initial.width &&
+                               s.height == initial.height;
+        EXPECT_EQ(frameKept, c.maximized) << c.stored;
     }
 }
 
@@ -284,64 +231,65 @@ TEST_F(SettingsTest, UnitIndexesFollowTheIntegerRule) {
     struct Case { std::string stored; int selected; };
     for (const Case& c : {Case{"0x3", 3}, Case{"$3", 3}, Case{"+3", 3}, Case{"003", 3}, Case{" 3", 3},
                           Case{"3.0", -1}, Case{"three", -1}, Case{"-$3", -1}, Case{"", -1}}) {
-        const Loaded loaded = Load("[Length]\nFormatIn=" + c.stored + "\nFormatOut=" + c.stored + "\n");
-        EXPECT_EQ(loaded.window.state.in[0], c.selected) << c.stored;
-        EXPECT_EQ(loaded.window.state.out[0], c.selected) << c.stored;
+        const LoadedSettings loaded = Load("[Length]\nFormatIn=" + c.stored + "\nFormatOut=" + c.stored + "\n");
+        EXPECT_EQ(loaded.state.pages[0].in, c.selected) << c.stored;
+        EXPECT_EQ(loaded.state.pages[0].out, c.selected) << c.stored;
     }
 }
 
 TEST_F(SettingsTest, IndexBeyondTheListSelectsNothingAndIsSavedAsMinusOne) {
-    Loaded loaded = Load("[Area]\nFormatIn=12\nFormatOut=11\n");
+    const LoadedSettings loaded = Load("[Area]\nFormatIn=12\nFormatOut=11\n");
     EXPECT_EQ(loaded.error, std::nullopt);
-    EXPECT_NE(std::find(loaded.window.calls.begin(), loaded.window.calls.end(), "SetSelectedIn(1,12)"),
-              loaded.window.calls.end());
-    EXPECT_EQ(loaded.window.state.in[1], -1);
-    EXPECT_EQ(loaded.window.state.out[1], 11);
-    SaveSettings(loaded.window, File(), MainSection);
+    EXPECT_EQ(loaded.state.pages[1].in, -1);
+    EXPECT_EQ(loaded.state.pages[1].out, 11);
+    Save(loaded.state);
     const IniFile ini(File());
     EXPECT_EQ(ini.ReadString("Area", "FormatIn", "?"), "-1");
     EXPECT_EQ(ini.ReadString("Area", "FormatOut", "?"), "11");
 }
 
 TEST_F(SettingsTest, StoredTextIsSetAsItIsEvenWhenNotANumber) {
-    const Loaded loaded = Load("[Area]\nFormatIn=1\nFormatOut=2\nValueIn=abc\n");
+    const LoadedSettings loaded = Load("[Area]\nFormatIn=1\nFormatOut=2\nValueIn=abc\n");
     EXPECT_EQ(loaded.error, std::nullopt);
-    EXPECT_EQ(loaded.window.state.text[1], "abc");
+    EXPECT_EQ(loaded.state.pages[1].text, "abc");
 }
 
-TEST_F(SettingsTest, OverflowingTextIsReportedStaysAndLaterPagesStillLoad) {
-    const std::string pages = "[Time]\nFormatIn=0\nFormatOut=1\nValueIn=" + testing::OverflowingText +
+// Whether a text's conversion overflows is the window's to find when it
+// applies the state; the file's reading takes every text as it stands.
+TEST_F(SettingsTest, OverflowingTextIsReadAsItStandsAndLaterPagesStillLoad) {
+    const std::string overflowing = "1e4932";
+    const std::string pages = "[Time]\nFormatIn=0\nFormatOut=1\nValueIn=" + overflowing +
                               "\n[Mass]\nFormatIn=2\nFormatOut=3\nValueIn=4\n"
-                              "[Light]\nFormatIn=1\nFormatOut=0\nValueIn=" + testing::OverflowingText + "\n";
+                              "[Light]\nFormatIn=1\nFormatOut=0\nValueIn=" + overflowing + "\n";
     for (const bool refusedTab : {false, true}) {
-        const Loaded loaded = Load((refusedTab ? "[Unitora]\nTabIndex=99\n" : "") + pages);
-        EXPECT_EQ(loaded.error, refusedTab ? "Tab index out of bounds" : "Floating point overflow");
-        const WindowState& s = loaded.window.state;
-        EXPECT_EQ(s.text[3], testing::OverflowingText);
-        EXPECT_EQ(s.in[5], 2);
-        EXPECT_EQ(s.out[5], 3);
-        EXPECT_EQ(s.text[5], "4");
-        EXPECT_EQ(s.text[12], testing::OverflowingText);
+        const LoadedSettings loaded = Load((refusedTab ? "[Unitora]\nTabIndex=99\n" : "") + pages);
+        EXPECT_EQ(loaded.error, refusedTab ? std::optional<std::string>("Tab index out of bounds") : std::nullopt);
+        const WindowState& s = loaded.state;
+        EXPECT_EQ(s.pages[3].text, overflowing);
+        EXPECT_EQ(s.pages[5].in, 2);
+        EXPECT_EQ(s.pages[5].out, 3);
+        EXPECT_EQ(s.pages[5].text, "4");
+        EXPECT_EQ(s.pages[12].text, overflowing);
     }
 }
 
 TEST_F(SettingsTest, CrLfAndOddLetterCaseLoadAndStayCrLfAfterASave) {
-    const Loaded loaded = Load("[UNITORA]\r\ntabindex=2\r\n[length]\r\nFORMATIN = 3 \r\n vAlUeIn= 7 \r\n");
-    EXPECT_EQ(loaded.window.state.tab, 2);
-    EXPECT_EQ(loaded.window.state.in[0], 3);
-    EXPECT_EQ(loaded.window.state.text[0], "7");
+    const LoadedSettings loaded = Load("[UNITORA]\r\ntabindex=2\r\n[length]\r\nFORMATIN = 3 \r\n vAlUeIn= 7 \r\n");
+    EXPECT_EQ(loaded.state.tab, 2);
+    EXPECT_EQ(loaded.state.pages[0].in, 3);
+    EXPECT_EQ(loaded.state.pages[0].text, "7");
 
-    SaveSettings(loaded.window, File(), MainSection);
+    Save(loaded.state);
     const std::string bytes = ReadBytes(File());
     for (std::size_t i = bytes.find('\n'); i != std::string::npos; i = bytes.find('\n', i + 1)) {
         ASSERT_EQ(bytes[i - 1], '\r') << "bare LF at " << i;
     }
-    EXPECT_EQ(LoadFile().window.state, loaded.window.state);
+    EXPECT_EQ(LoadFile().state, loaded.state);
 }
 
 TEST_F(SettingsTest, LongStoredTextComesBackAsItsFirst1023Characters) {
-    const Loaded loaded = Load("[Volume]\nValueIn=" + std::string(1500, '1') + "\n");
-    EXPECT_EQ(loaded.window.state.text[2], std::string(1023, '1'));
+    const LoadedSettings loaded = Load("[Volume]\nValueIn=" + std::string(1500, '1') + "\n");
+    EXPECT_EQ(loaded.state.pages[2].text, std::string(1023, '1'));
 }
 
 // A large file of garbage loads with every default. What it may not cost
@@ -367,12 +315,11 @@ TEST_F(SettingsTest, FiftyMegabytesOfGarbageLoadWithDefaults) {
     WriteBytes(File(), garbage);
     garbage = {};
 
-    WindowState initial;
+    WindowState initial = Initial();
     initial.tab = 3, initial.top = 40;
-    const Loaded loaded = LoadFile(initial);
+    const LoadedSettings loaded = LoadFile(initial);
     EXPECT_EQ(loaded.error, std::nullopt);
-    EXPECT_EQ(loaded.window.calls, DefaultCalls(initial));
-    EXPECT_EQ(loaded.window.state, initial);
+    EXPECT_EQ(loaded.state, initial);
 }
 
 // ---- failures when saving ---------------------------------------------------
@@ -381,7 +328,7 @@ TEST_F(SettingsTest, SaveUnderARegularFileRaisesTheWriteError) {
     const fs::path blocker = Dir() / "blocker";
     WriteBytes(blocker, "x");
     try {
-        SaveSettings(FakeSettingsWindow(AreaPageState()), blocker / "UNITORA.INI", MainSection);
+        SaveSettings(AreaPageState(), blocker / "UNITORA.INI", MainSection);
         ADD_FAILURE() << "no error";
     } catch (const UnableToWrite& error) {
         EXPECT_STREQ(error.what(), "Unable to write to UNITORA.INI");
@@ -393,39 +340,26 @@ TEST_F(SettingsTest, FailedSaveLeavesTheOldFileByteIdentical) {
     const std::string old = "; mine\r\n" + AreaPageFile;
     WindowState changed = AreaPageState();
     changed.tab = 5;
-    for (const SaveMode mode : {SaveMode::KeyByKey, SaveMode::OneReplacement}) {
-        WriteBytes(File(), old);
-        {
-            FileSizeLimit limit(old.size() / 2);
-            ASSERT_TRUE(limit.Active());
-            EXPECT_THROW(SaveSettings(FakeSettingsWindow(changed), File(), MainSection, SyncPolicy::Data, mode),
-                         UnableToWrite);
-        }
-        EXPECT_EQ(ReadBytes(File()), old);
-        EXPECT_EQ(Names(Dir()), std::set<std::string>{"UNITORA.INI"});
+    WriteBytes(File(), old);
+    {
+        FileSizeLimit limit(old.size() / 2);
+        ASSERT_TRUE(limit.Active());
+        EXPECT_THROW(Save(changed), UnableToWrite);
     }
+    EXPECT_EQ(ReadBytes(File()), old);
+    EXPECT_EQ(Names(Dir()), std::set<std::string>{"UNITORA.INI"});
 }
 
-// Key by key, the keys before the failing one are written and none after it;
-// in one replacement, none at all.
+// The keys go into the file as one replacement: a failure writes none at all.
 TEST_F(SettingsTest, NoKeyIsWrittenAfterTheFirstFailure) {
     WindowState state = AreaPageState();
-    state.text[0] = std::string(1000, '8');   // too large for the limit below; later keys are small
-    for (const SaveMode mode : {SaveMode::KeyByKey, SaveMode::OneReplacement}) {
-        fs::remove(File());
-        {
-            FileSizeLimit limit(400);
-            ASSERT_TRUE(limit.Active());
-            EXPECT_THROW(SaveSettings(FakeSettingsWindow(state), File(), MainSection, SyncPolicy::Data, mode),
-                         UnableToWrite);
-        }
-        if (mode == SaveMode::KeyByKey) {
-            EXPECT_EQ(ReadBytes(File()), AreaPageFile.substr(0, AreaPageFile.find("ValueIn=12.5")));
-            EXPECT_EQ(Names(Dir()), std::set<std::string>{"UNITORA.INI"});
-        } else {
-            EXPECT_EQ(Names(Dir()), std::set<std::string>{});
-        }
+    state.pages[0].text = std::string(1000, '8');   // too large for the limit below; later keys are small
+    {
+        FileSizeLimit limit(400);
+        ASSERT_TRUE(limit.Active());
+        EXPECT_THROW(Save(state), UnableToWrite);
     }
+    EXPECT_EQ(Names(Dir()), std::set<std::string>{});
 }
 
 // (A writable file in a read-only folder is written in place; see the
@@ -434,7 +368,7 @@ TEST_F(SettingsTest, ReadOnlyFileInAReadOnlyFolderFailsTheSaveAndKeepsTheFile) {
     WriteBytes(File(), AreaPageFile);
     ASSERT_EQ(::chmod(File().c_str(), 0444), 0);
     if (!MakeFolderReadOnly()) GTEST_SKIP() << "folder permissions do not bind this user";
-    WindowState changed;
+    const WindowState changed = Initial();
     EXPECT_THROW(Save(changed), UnableToWrite);
     EXPECT_EQ(ReadBytes(File()), AreaPageFile);
 }

@@ -30,20 +30,20 @@ namespace {
 
 constexpr int kPages = Tfrm_Converter::PageCount;
 
-struct PageState {
+struct ShownPage {
     QString in, out;
     int selIn = -1, selOut = -1;
-    bool operator==(const PageState&) const = default;
+    bool operator==(const ShownPage&) const = default;
 };
 
-PageState StateOf(const Tfrm_Converter& w, int n)
+ShownPage StateOf(const Tfrm_Converter& w, int n)
 {
     const auto& p = w.Pages[static_cast<std::size_t>(n)];
     return {p.txt_In->text(), p.txt_Out->text(), p.lst_In->SelectedIndex(), p.lst_Out->SelectedIndex()};
 }
 
 // What the output box must show now, given what it showed before the action.
-QString ExpectedOutput(int n, const PageState& now, const QString& before)
+QString ExpectedOutput(int n, const ShownPage& now, const QString& before)
 {
     const ConvertOutcome converted = ConvertText(n, now.in.toStdString(), now.selIn, now.selOut);
     return converted.ec == Overflow ? before : QString::fromStdString(converted.text);
@@ -72,7 +72,7 @@ public:
 
     Tfrm_Converter::Page& CurrentPage()
     {
-        const int tab = std::max(0, w_.TabIndex());
+        const int tab = std::max(0, w_.TabSet1->TabIndex());
         return w_.Pages[static_cast<std::size_t>(tab)];
     }
 
@@ -123,7 +123,7 @@ public:
             break;
         }
         case 9:
-            w_.SetTabIndex(Pick(kPages));
+            w_.TabSet1->SetTabIndex(Pick(kPages));
             break;
         case 10:   // Reset, answered either way
             services_.answer = Pick(3) == 0 ? ui::Answer::Yes : (Pick(2) ? ui::Answer::No : ui::Answer::Closed);
@@ -135,10 +135,10 @@ public:
         }
     }
 
-    void Check(int step, const std::array<PageState, kPages>& before)
+    void Check(int step, const std::array<ShownPage, kPages>& before)
     {
         for (int n = 0; n < kPages; ++n) {
-            const PageState now = StateOf(w_, n);
+            const ShownPage now = StateOf(w_, n);
             const QString expected = ExpectedOutput(n, now, before[static_cast<std::size_t>(n)].out);
             QVERIFY2(now.out == expected,
                      qPrintable(QStringLiteral("step %1 page %2: input '%3' %4->%5 shows '%6', expected '%7'")
@@ -189,7 +189,7 @@ void MonkeyTest::randomActionsKeepTheInvariants()
     clock.start();
     int steps = 0;
     for (; steps < 5000 && clock.elapsed() < 20000; ++steps) {
-        std::array<PageState, kPages> before;
+        std::array<ShownPage, kPages> before;
         for (int n = 0; n < kPages; ++n) before[static_cast<std::size_t>(n)] = StateOf(*window, n);
         monkey.Step();
         monkey.Check(steps, before);
@@ -204,13 +204,15 @@ void MonkeyTest::randomActionsKeepTheInvariants()
     // Save, load into a fresh window, and every page comes back as it was.
     QTemporaryDir dir;
     const auto file = std::filesystem::path(dir.filePath(QStringLiteral("UNITORA.INI")).toStdString());
-    SaveSettings(*window, file, "Unitora");
+    SaveSettings(window->State(), file, "Unitora");
     auto fresh = unitora::test::ShownWindow();
     QVERIFY(fresh);
-    const auto error = LoadSettings(*fresh, file, "Unitora");
-    QCOMPARE(fresh->TabIndex(), window->TabIndex());
+    const LoadedSettings stored = LoadSettings(file, "Unitora", fresh->State());
+    const std::optional<std::string> applied = fresh->ApplyState(stored.state);
+    const std::optional<std::string> error = stored.error ? stored.error : applied;
+    QCOMPARE(fresh->TabSet1->TabIndex(), window->TabSet1->TabIndex());
     for (int n = 0; n < kPages; ++n) {
-        PageState saved = StateOf(*window, n), loaded = StateOf(*fresh, n);
+        ShownPage saved = StateOf(*window, n), loaded = StateOf(*fresh, n);
         // An input whose conversion overflows leaves the fresh output empty
         // (the error is reported once); every other page matches exactly.
         if (ConvertText(n, saved.in.toStdString(), saved.selIn, saved.selOut).ec == Overflow) {

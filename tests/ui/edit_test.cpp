@@ -243,8 +243,8 @@ void EditTest::cutCopyPasteRoundTrip() {
     auto window = ShownWindow();
     QVERIFY(window);
     auto& page = window->Pages[0];
-    window->SetSelectedIn(0, 0);
-    window->SetSelectedOut(0, 1);
+    window->Pages[0].lst_In->SetSelectedIndex(0);
+    window->Pages[0].lst_Out->SetSelectedIndex(1);
     page.txt_In->setFocus(Qt::TabFocusReason);
     QTest::keyClicks(page.txt_In, "12");
     QCOMPARE(page.txt_Out->text(), QStringLiteral("12000"));
@@ -289,8 +289,8 @@ void EditTest::pasteIsNotFiltered() {
     auto window = ShownWindow();
     QVERIFY(window);
     auto& page = window->Pages[0];
-    window->SetSelectedIn(0, 0);
-    window->SetSelectedOut(0, 1);
+    window->Pages[0].lst_In->SetSelectedIndex(0);
+    window->Pages[0].lst_Out->SetSelectedIndex(1);
     page.txt_In->setFocus(Qt::TabFocusReason);
     window->RunEditCommand(window->Paste1);
     QCOMPARE(page.txt_In->text(), QStringLiteral("12abc"));
@@ -307,8 +307,8 @@ void EditTest::longPasteIsCutToTheBoxLimit() {
     auto window = ShownWindow();
     QVERIFY(window);
     auto& page = window->Pages[0];
-    window->SetSelectedIn(0, 0);
-    window->SetSelectedOut(0, 1);
+    window->Pages[0].lst_In->SetSelectedIndex(0);
+    window->Pages[0].lst_Out->SetSelectedIndex(1);
     page.txt_In->setFocus(Qt::TabFocusReason);
     window->RunEditCommand(window->Paste1);
     QCOMPARE(page.txt_In->text().size(), limit);
@@ -345,8 +345,8 @@ void EditTest::shortcutsGoThroughTheEditMenu() {
     auto window = ShownWindow();
     QVERIFY(window);
     auto& page = window->Pages[0];
-    window->SetSelectedIn(0, 0);
-    window->SetSelectedOut(0, 1);
+    window->Pages[0].lst_In->SetSelectedIndex(0);
+    window->Pages[0].lst_Out->SetSelectedIndex(1);
     page.txt_In->setFocus(Qt::TabFocusReason);
     QTest::keyClicks(page.txt_In, "34");
     page.txt_In->setSelection(1, 1);

@@ -96,14 +96,14 @@ void LayoutTest::hiddenPageFollowsWhenShown() {
     QVERIFY(window);
     window->resize(520, window->height() - 100);
     QTRY_COMPARE(window->Pages[0].pan->size(), QSize(520, 164));
-    window->SetTabIndex(7);
+    window->TabSet1->SetTabIndex(7);
     QTRY_COMPARE(window->Pages[7].pan->size(), QSize(520, 164));
     CheckPage(window->Pages[7], 520, 164);
     // Low enough for the lists to vanish, then back.
     window->resize(520, window->height() - 100);
     QTRY_COMPARE(window->Pages[7].pan->size(), QSize(520, 64));
     QCOMPARE(window->Pages[7].lst_In->height(), 0);
-    window->SetTabIndex(0);
+    window->TabSet1->SetTabIndex(0);
     QTRY_COMPARE(window->Pages[0].pan->size(), QSize(520, 64));
     CheckPage(window->Pages[0], 520, 64);
 }

@@ -31,9 +31,9 @@ std::vector<PageState> StateOf(const Tfrm_Converter& window) {
 // Every page in use: units chosen and a value converted.
 void FillEveryPage(Tfrm_Converter& window) {
     for (int n = 0; n < 13; ++n) {
-        window.SetSelectedIn(n, 1);
-        window.SetSelectedOut(n, n % 2 == 0 ? 0 : 2);
-        window.SetInputText(n, std::to_string(n + 1));
+        window.Pages[n].lst_In->SetSelectedIndex(1);
+        window.Pages[n].lst_Out->SetSelectedIndex(n % 2 == 0 ? 0 : 2);
+        window.Pages[n].txt_In->setText(QString::fromUtf8(std::to_string(n + 1)));
     }
 }
 
@@ -65,7 +65,7 @@ void ResetTest::answer() {
     QVERIFY(window);
     FillEveryPage(*window);
     for (int n = 0; n < 13; ++n) QVERIFY2(!window->Pages[n].txt_Out->text().isEmpty(), qPrintable(QString::number(n)));
-    window->SetTabIndex(9);
+    window->TabSet1->SetTabIndex(9);
     window->Pages[9].lst_Out->setFocus(Qt::TabFocusReason);
     const auto before = StateOf(*window);
 
@@ -75,7 +75,7 @@ void ResetTest::answer() {
     QVERIFY(services.errors.isEmpty());
     if (!cleared) {
         QVERIFY(StateOf(*window) == before);
-        QCOMPARE(window->TabIndex(), 9);
+        QCOMPARE(window->TabSet1->TabIndex(), 9);
         QCOMPARE(window->Notebook1->PageIndex(), 9);
         QVERIFY(window->Pages[9].lst_Out->hasFocus());
         return;
@@ -87,7 +87,7 @@ void ResetTest::answer() {
         QCOMPARE(page.txt_In->text(), QString());
         QCOMPARE(page.txt_Out->text(), QString());
     }
-    QCOMPARE(window->TabIndex(), 0);
+    QCOMPARE(window->TabSet1->TabIndex(), 0);
     QCOMPARE(window->Notebook1->PageIndex(), 0);
     QVERIFY(window->Pages[0].txt_In->hasFocus());
     QCOMPARE(window->FocusedEdit, window->Pages[0].txt_In);

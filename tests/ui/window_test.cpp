@@ -168,7 +168,7 @@ void WindowTest::fillUnitListsFillsEveryPage() {
     }
     QCOMPARE(total, 163);
     QCOMPARE(window->Pages[0].lst_In->item(0)->text(), QStringLiteral("kilometer"));
-    QCOMPARE(window->TabIndex(), 0);
+    QCOMPARE(window->TabSet1->TabIndex(), 0);
     QCOMPARE(window->Notebook1->PageIndex(), 0);
 }
 
@@ -177,8 +177,8 @@ void WindowTest::typingConverts() {
     auto window = ShownWindow();
     QVERIFY(window);
     auto& page = window->Pages[0];
-    window->SetSelectedIn(0, 0);   // kilometer
-    window->SetSelectedOut(0, 1);  // meter
+    window->Pages[0].lst_In->SetSelectedIndex(0);   // kilometer
+    window->Pages[0].lst_Out->SetSelectedIndex(1);  // meter
     QTest::keyClicks(page.txt_In, "5");
     QCOMPARE(page.txt_Out->text(), QStringLiteral("5000"));
     QTest::keyClicks(page.txt_In, ".5");
@@ -208,9 +208,9 @@ void WindowTest::listSelectionByUserConverts() {
     auto window = ShownWindow();
     QVERIFY(window);
     auto& page = window->Pages[0];
-    window->SetSelectedIn(0, 0);   // kilometer
-    window->SetSelectedOut(0, 1);  // meter
-    window->SetInputText(0, "2");
+    window->Pages[0].lst_In->SetSelectedIndex(0);   // kilometer
+    window->Pages[0].lst_Out->SetSelectedIndex(1);  // meter
+    window->Pages[0].txt_In->setText(QString::fromUtf8("2"));
     QCOMPARE(page.txt_Out->text(), QStringLiteral("2000"));
     auto* list = outputList ? page.lst_Out : page.lst_In;
     if (byKeyboard) {
@@ -246,8 +246,8 @@ void WindowTest::keyboardSelectsFromNoSelection() {
     auto window = ShownWindow();
     QVERIFY(window);
     auto& page = window->Pages[0];
-    window->SetSelectedOut(0, 1);  // meter
-    window->SetInputText(0, "3");
+    window->Pages[0].lst_Out->SetSelectedIndex(1);  // meter
+    window->Pages[0].txt_In->setText(QString::fromUtf8("3"));
     QVERIFY(page.txt_Out->text().isEmpty());
     page.lst_In->setFocus();
     QTRY_VERIFY(page.lst_In->hasFocus());
@@ -262,19 +262,19 @@ void WindowTest::selectionFromCodeDoesNotConvert() {
     auto window = ShownWindow();
     QVERIFY(window);
     auto& page = window->Pages[0];
-    window->SetInputText(0, "5");
+    window->Pages[0].txt_In->setText(QString::fromUtf8("5"));
     QCOMPARE(page.txt_Out->text(), QString());
-    window->SetSelectedIn(0, 0);
-    window->SetSelectedOut(0, 1);
-    QCOMPARE(window->SelectedIn(0), 0);
-    QCOMPARE(window->SelectedOut(0), 1);
+    window->Pages[0].lst_In->SetSelectedIndex(0);
+    window->Pages[0].lst_Out->SetSelectedIndex(1);
+    QCOMPARE(window->Pages[0].lst_In->SelectedIndex(), 0);
+    QCOMPARE(window->Pages[0].lst_Out->SelectedIndex(), 1);
     QCOMPARE(page.txt_Out->text(), QString());  // nothing ran
     // A user's click on the unit already selected converts like any click.
     ClickRow(page.lst_Out, 1);
     QCOMPARE(page.txt_Out->text(), QStringLiteral("5000"));
     // An index that is no row leaves the list without a selection, silently.
-    window->SetSelectedOut(0, 24);
-    QCOMPARE(window->SelectedOut(0), -1);
+    window->Pages[0].lst_Out->SetSelectedIndex(24);
+    QCOMPARE(window->Pages[0].lst_Out->SelectedIndex(), -1);
     QCOMPARE(page.txt_Out->text(), QStringLiteral("5000"));
 }
 
@@ -294,7 +294,7 @@ void WindowTest::cutNamesShowWholeAsTooltips() {
     FakeServices services;
     auto window = ShownWindow();
     QVERIFY(window);
-    window->SetTabIndex(3);
+    window->TabSet1->SetTabIndex(3);
     for (auto* list : {window->Pages[3].lst_In, window->Pages[3].lst_Out}) {
         QCOMPARE(list->width(), 104);
         QToolTip::hideText();
@@ -327,8 +327,8 @@ void WindowTest::overflowShowsErrorAndKeepsOutput() {
     auto window = ShownWindow();
     QVERIFY(window);
     auto& page = window->Pages[0];
-    window->SetSelectedIn(0, 0);   // kilometer: the value is divided by 0.001
-    window->SetSelectedOut(0, 1);  // meter
+    window->Pages[0].lst_In->SetSelectedIndex(0);   // kilometer: the value is divided by 0.001
+    window->Pages[0].lst_Out->SetSelectedIndex(1);  // meter
     QTest::keyClicks(page.txt_In, "1e493");
     const QString before = page.txt_Out->text();
     QVERIFY(!before.isEmpty());
@@ -359,15 +359,15 @@ void WindowTest::decimalMarkFollowsLocaleChange() {
     FakeServices services;
     auto window = ShownWindow();
     QVERIFY(window);
-    window->SetSelectedIn(0, 1);
-    window->SetSelectedOut(0, 0);
-    window->SetInputText(0, "1500");
+    window->Pages[0].lst_In->SetSelectedIndex(1);
+    window->Pages[0].lst_Out->SetSelectedIndex(0);
+    window->Pages[0].txt_In->setText(QString::fromUtf8("1500"));
     QCOMPARE(window->Pages[0].txt_Out->text(), QStringLiteral("1.5"));
     window->SetDecimalMarkSource([] { return QStringLiteral(","); });
     QEvent change(QEvent::LocaleChange);
     QCoreApplication::sendEvent(window.get(), &change);
     QCOMPARE(window->Pages[0].txt_Out->text(), QStringLiteral("1.5"));  // nothing rewritten
-    window->SetInputText(0, "2500");
+    window->Pages[0].txt_In->setText(QString::fromUtf8("2500"));
     QCOMPARE(window->Pages[0].txt_Out->text(), QStringLiteral("2,5"));
     unitora::SetDecimalMark(".");
 }
@@ -376,10 +376,10 @@ void WindowTest::tabSwitchKeepsPagesAndMovesFocus() {
     FakeServices services;
     auto window = ShownWindow();
     QVERIFY(window);
-    window->SetSelectedIn(0, 0);
-    window->SetSelectedOut(0, 1);
-    window->SetInputText(0, "3");
-    window->SetInputText(10, "100");
+    window->Pages[0].lst_In->SetSelectedIndex(0);
+    window->Pages[0].lst_Out->SetSelectedIndex(1);
+    window->Pages[0].txt_In->setText(QString::fromUtf8("3"));
+    window->Pages[10].txt_In->setText(QString::fromUtf8("100"));
     auto* in0 = window->Pages[0].txt_In;
     in0->setFocus(Qt::MouseFocusReason);
     QTRY_VERIFY(in0->hasFocus());
@@ -389,7 +389,7 @@ void WindowTest::tabSwitchKeepsPagesAndMovesFocus() {
     // The user's click on tab 1, then QTabBar moving by itself to tab 10.
     QTest::mouseClick(window->TabSet1, Qt::LeftButton, {}, window->TabSet1->tabRect(1).center());
     QCOMPARE(changes.size(), 1);
-    QCOMPARE(window->TabIndex(), 1);
+    QCOMPARE(window->TabSet1->TabIndex(), 1);
     QCOMPARE(window->Notebook1->PageIndex(), 1);
     QVERIFY(window->Pages[1].txt_In->hasFocus());
     QCOMPARE(window->FocusedEdit, window->Pages[1].txt_In);
@@ -400,17 +400,17 @@ void WindowTest::tabSwitchKeepsPagesAndMovesFocus() {
 
     // Focus on no page control: the page changes, the focus stays.
     window->TabSet1->setFocus();
-    window->SetTabIndex(0);
+    window->TabSet1->SetTabIndex(0);
     QCOMPARE(window->Notebook1->PageIndex(), 0);
     QVERIFY(window->TabSet1->hasFocus());
     QCOMPARE(window->Pages[0].txt_In->text(), QStringLiteral("3"));
     QCOMPARE(window->Pages[0].txt_Out->text(), QStringLiteral("3000"));
-    QCOMPARE(window->SelectedIn(0), 0);
-    QCOMPARE(window->SelectedOut(0), 1);
+    QCOMPARE(window->Pages[0].lst_In->SelectedIndex(), 0);
+    QCOMPARE(window->Pages[0].lst_Out->SelectedIndex(), 1);
     QCOMPARE(window->Pages[10].txt_In->text(), QStringLiteral("100"));
     // Setting the current index again changes nothing.
     const int before = changes.size();
-    window->SetTabIndex(0);
+    window->TabSet1->SetTabIndex(0);
     QCOMPARE(changes.size(), before);
 }
 
@@ -430,9 +430,9 @@ void WindowTest::boxEnteredOtherThanByClickSelectsItsText() {
     auto window = ShownWindow();
     QVERIFY(window);
     auto& page = window->Pages[0];
-    window->SetSelectedIn(0, 0);
-    window->SetSelectedOut(0, 1);
-    window->SetInputText(0, "3");
+    window->Pages[0].lst_In->SetSelectedIndex(0);
+    window->Pages[0].lst_Out->SetSelectedIndex(1);
+    window->Pages[0].txt_In->setText(QString::fromUtf8("3"));
     QLineEdit* target = box == "in" ? page.txt_In : page.txt_Out;
     if (way == "click") {
         QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(target->width() - 4, target->height() / 2));
@@ -458,25 +458,24 @@ void WindowTest::tabIndexOutOfBoundsIsRefused() {
     QFETCH(int, index);
     auto window = ShownWindow();
     QVERIFY(window);
-    window->SetTabIndex(4);
+    window->TabSet1->SetTabIndex(4);
     QSignalSpy changes(window->TabSet1, &unitora::ui::TabSet::Change);
-    try {
-        window->SetTabIndex(index);
-        QFAIL("no error");
-    } catch (const std::exception& e) {
-        QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("Tab index out of bounds"));
-    }
+    QVERIFY(!window->TabSet1->SetTabIndex(index));
+    // A stored state's refusal comes back as the error to show.
+    unitora::WindowState stored = window->State();
+    stored.tab = index;
+    QCOMPARE(window->ApplyState(stored), std::optional<std::string>("Tab index out of bounds"));
     QCOMPARE(changes.size(), 0);
-    QCOMPARE(window->TabIndex(), 4);
+    QCOMPARE(window->TabSet1->TabIndex(), 4);
     QCOMPARE(window->Notebook1->PageIndex(), 4);
 }
 
 void WindowTest::tabIndexMinusOneMarksNoTab() {
     auto window = ShownWindow();
     QVERIFY(window);
-    window->SetTabIndex(2);
-    window->SetTabIndex(-1);
-    QCOMPARE(window->TabIndex(), -1);
+    window->TabSet1->SetTabIndex(2);
+    window->TabSet1->SetTabIndex(-1);
+    QCOMPARE(window->TabSet1->TabIndex(), -1);
     QCOMPARE(window->Notebook1->PageIndex(), 2);  // the page stays in view
     // A click on the tab that QTabBar itself still holds as current selects it.
     QSignalSpy changes(window->TabSet1, &unitora::ui::TabSet::Change);
@@ -484,13 +483,13 @@ void WindowTest::tabIndexMinusOneMarksNoTab() {
     QVERIFY(window->TabSet1->rect().contains(tab2.center()));
     QTest::mouseClick(window->TabSet1, Qt::LeftButton, {}, tab2.center());
     QCOMPARE(changes.size(), 1);
-    QCOMPARE(window->TabIndex(), 2);
-    window->SetTabIndex(-1);
-    window->SetTabIndex(0);
-    QCOMPARE(window->TabIndex(), 0);
+    QCOMPARE(window->TabSet1->TabIndex(), 2);
+    window->TabSet1->SetTabIndex(-1);
+    window->TabSet1->SetTabIndex(0);
+    QCOMPARE(window->TabSet1->TabIndex(), 0);
     QCOMPARE(window->Notebook1->PageIndex(), 0);
     // Painting with no tab marked works (offscreen, grabbed).
-    window->SetTabIndex(-1);
+    window->TabSet1->SetTabIndex(-1);
     QVERIFY(!window->TabSet1->grab().isNull());
 }
 
@@ -499,27 +498,35 @@ void WindowTest::settingsInputTextConvertsOnceAndPropagatesOverflow() {
     auto window = ShownWindow();
     QVERIFY(window);
     auto& page = window->Pages[0];
-    window->SetSelectedIn(0, 0);
-    window->SetSelectedOut(0, 1);
+    unitora::WindowState stored = window->State();
+    stored.pages[0] = {0, 1, "12.5"};
     QSignalSpy outputs(page.txt_Out, &QLineEdit::textChanged);
-    window->SetInputText(0, "12.5");
+    QCOMPARE(window->ApplyState(stored), std::nullopt);
     QCOMPARE(outputs.size(), 1);
     QCOMPARE(page.txt_Out->text(), QStringLiteral("12500"));
-    QCOMPARE(window->InputText(0), std::string("12.5"));
+    QCOMPARE(window->State().pages[0].text, std::string("12.5"));
     // The same text again changes nothing.
-    window->SetInputText(0, "12.5");
+    QCOMPARE(window->ApplyState(stored), std::nullopt);
     QCOMPARE(outputs.size(), 1);
-    // The settings layer gets the overflow itself; no box is shown.
-    QVERIFY_THROWS_EXCEPTION(std::overflow_error, window->SetInputText(0, "1e4932"));
+    // The caller gets the first overflow itself; no box is shown, and the
+    // pages after it are still applied.
+    stored.pages[0].text = "1e4932";
+    stored.pages[1] = {1, 3, "1e4905"};   // a second overflow: the first is the one kept
+    stored.pages[3] = {0, 1, "2"};
+    QCOMPARE(window->ApplyState(stored), std::optional<std::string>("Floating point overflow"));
     QVERIFY(services.errors.isEmpty());
     QCOMPARE(page.txt_In->text(), QStringLiteral("1e4932"));
     QCOMPARE(page.txt_Out->text(), QStringLiteral("12500"));
+    QCOMPARE(window->Pages[3].txt_Out->text(), Converted(3, "2", 0, 1));
     // Text that does not read is no error.
-    window->SetInputText(0, "abc");
+    stored.pages[0].text = "abc";
+    stored.pages[1].text.clear();
+    QCOMPARE(window->ApplyState(stored), std::nullopt);
     QCOMPARE(page.txt_Out->text(), QStringLiteral("invalid number"));
     // UTF-8 round trip.
-    window->SetInputText(2, "1\u00a0\u00e9");
-    QCOMPARE(window->InputText(2), std::string("1\u00a0\u00e9"));
+    stored.pages[2].text = "1\u00a0\u00e9";
+    QCOMPARE(window->ApplyState(stored), std::nullopt);
+    QCOMPARE(window->State().pages[2].text, std::string("1\u00a0\u00e9"));
 }
 
 void WindowTest::settingsFrameAndMaximized() {

@@ -134,8 +134,12 @@ void UnitoraProgram::FormCreate()
     // Caption, tables, lists, then the stored state. An error shows the error
     // box once; start-up goes on with the window as far as it got.
     frm_Converter->FormCreate();
-    const std::optional<std::string> error =
-        LoadSettings(*frm_Converter, settingsFile_.toStdString(), kTitle.toStdString());
+    const LoadedSettings loaded =
+        LoadSettings(settingsFile_.toStdString(), kTitle.toStdString(), frm_Converter->State());
+    // Applied whatever was met; the first error met, reading or applying, is
+    // shown once.
+    const std::optional<std::string> applyError = frm_Converter->ApplyState(loaded.state);
+    const std::optional<std::string> error = loaded.error ? loaded.error : applyError;
     if (error)
         Services().ShowError(frm_Converter.get(), QString::fromStdString(*error) + QLatin1Char('.'));
 }
@@ -189,17 +193,17 @@ void UnitoraProgram::FormDestroy()
     frm_Converter->hide();
     // A save made while the session was ending counts unless the window
     // changed after it (the session's end was cancelled).
-    if (!savedSnapshot_ || *savedSnapshot_ != SettingsEntries(*frm_Converter, kTitle.toStdString()))
+    if (!savedSnapshot_ || *savedSnapshot_ != frm_Converter->State())
         Save();
 }
 
 void UnitoraProgram::Save()
 {
-    savedSnapshot_ = SettingsEntries(*frm_Converter, kTitle.toStdString());
+    savedSnapshot_ = frm_Converter->State();
     ++saveCount_;
     std::string error;
     try {
-        SaveSettings(*frm_Converter, settingsFile_.toStdString(), kTitle.toStdString());
+        SaveSettings(*savedSnapshot_, settingsFile_.toStdString(), kTitle.toStdString());
         return;
     } catch (const std::exception& failure) {
         // "Unable to write to <file>"; the file keeps what it held.

@@ -4,7 +4,7 @@
 // and the one save of the settings on every way out.
 #include <QString>
 
-#include "ini_file.h"
+#include "settings.h"
 
 #include <memory>
 #include <optional>
@@ -65,8 +65,8 @@ private:
     std::unique_ptr<Tfrm_Converter> frm_Converter;
     Tfrm_About* frm_About = nullptr;   // owned by the main window
     std::unique_ptr<QObject> closeWatcher_;
-    // The keys of the last save, to tell whether it is still current.
-    std::optional<std::vector<IniFile::Entry>> savedSnapshot_;
+    // The state of the last save, to tell whether it is still current.
+    std::optional<WindowState> savedSnapshot_;
     int saveCount_ = 0;
     bool quitting_ = false;     // a quit came before or during the loop
     bool unattended_ = false;   // nobody is there to answer a box
