@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QShortcut>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <climits>
 
 #include "conv_layout.h"
@@ -335,6 +336,24 @@ void Tfrm_Converter::TabSet1Change(int NewTab) {
     Notebook1->SetPageIndex(NewTab);
     if (focusOnOldPage && Notebook1->PageIndex() != before)
         Pages[static_cast<std::size_t>(NewTab)].txt_In->setFocus(Qt::OtherFocusReason);
+}
+
+void Tfrm_Converter::On_Resize(QWidget* sender) {
+    int n = 0;
+    while (n < PageCount && Pages[n].pan != sender) ++n;
+    if (n == PageCount) return;
+    Page& page = Pages[n];
+
+    const unitora::ui::PageLayout p = unitora::ui::ComputePageLayout(page.pan->width(), page.pan->height(),
+                                           page.txt_In->x(), page.lab->width());
+    const int editHeight = page.txt_In->height();
+    page.txt_In->resize(p.InWidth, editHeight);
+    page.txt_Out->setGeometry(p.OutLeft, page.txt_Out->y(), p.InWidth, editHeight);
+    page.lab->move(p.ArrowLeft, page.lab->y());
+    // A list of height zero or less simply vanishes.
+    const int listHeight = std::max(p.ListHeight, 0);
+    page.lst_In->setGeometry(p.InListLeft, page.lst_In->y(), p.ListWidth, listHeight);
+    page.lst_Out->setGeometry(p.OutListLeft, page.lst_Out->y(), p.ListWidth, listHeight);
 }
 
 void Tfrm_Converter::Reset1Click() {

@@ -55,14 +55,6 @@ public:
         unitora::ui::UnitList* lst_Out = nullptr;
     };
 
-    explicit Tfrm_Converter(QWidget* parent = nullptr);
-    ~Tfrm_Converter() override;
-
-    // The window's part of start-up: the caption suffix, the unit tables and
-    // the lists (settings are loaded by the caller afterwards).
-    void FormCreate();
-    void FillUnitLists();
-
     // Components, named as the window's description names them.
     QMenuBar* MainMenu1 = nullptr;
     QMenu* Main1 = nullptr;
@@ -83,10 +75,15 @@ public:
     unitora::ui::Notebook* Notebook1 = nullptr;
     std::array<Page, PageCount> Pages{};
 
-    // The edit box (input or output, any page) that is the window's focused
-    // control, as Txt_Enter and Txt_Exit track it.
-    bool EditFocused = false;
-    QLineEdit* FocusedEdit = nullptr;
+    // ---- conv.cpp: the window, its pages, conversions and commands ----
+
+    explicit Tfrm_Converter(QWidget* parent = nullptr);
+    ~Tfrm_Converter() override;
+
+    // The window's part of start-up: the caption suffix, the unit tables and
+    // the lists (settings are applied by the caller afterwards).
+    void FormCreate();
+    void FillUnitLists();
 
     // Change handlers, one per category; each converts its own page.
     void Length_Change();
@@ -104,17 +101,8 @@ public:
     void Light_Change();
 
     void TabSet1Change(int NewTab);
+    // Lays out the page whose panel is `sender` for the panel's size.
     void On_Resize(QWidget* sender);
-
-    // Sets `key` to 0 when the character may not be typed into `sender`.
-    void Key_Press(QLineEdit* sender, char32_t& key);
-    void Txt_Enter(QLineEdit* sender);
-    void Txt_Exit(QLineEdit* sender);
-
-    void Edit1Click();
-    void Cut1Click();
-    void Copy1Click();
-    void Paste1Click();
 
     void Reset1Click();
     void Exit1Click();
@@ -128,7 +116,23 @@ public:
     // Where the decimal mark of results comes from; by default the system
     // locale. Read at construction and on every locale change Qt reports.
     void SetDecimalMarkSource(std::function<QString()> source);
-    void RefreshDecimalMark();
+
+    // ---- conv_edit.cpp: input editing and the Edit menu ----
+
+    // The edit box (input or output, any page) that is the window's focused
+    // control, as Txt_Enter and Txt_Exit track it.
+    bool EditFocused = false;
+    QLineEdit* FocusedEdit = nullptr;
+
+    // Sets `key` to 0 when the character may not be typed into `sender`.
+    void Key_Press(QLineEdit* sender, char32_t& key);
+    void Txt_Enter(QLineEdit* sender);
+    void Txt_Exit(QLineEdit* sender);
+
+    void Edit1Click();
+    void Cut1Click();
+    void Copy1Click();
+    void Paste1Click();
 
     // The Edit menu's rule behind a shortcut or a context-menu entry: the
     // Edit menu is enabled first, the command runs only if `item` is then
@@ -137,6 +141,8 @@ public:
     // An input or output box's context menu, its clipboard entries routed
     // through RunEditCommand. The caller owns it.
     QMenu* CreateEditContextMenu(QLineEdit* edit);
+
+    // ---- conv_settings.cpp: the stored state and the frame ----
 
     // The state the settings file keeps: tab, frame, maximized, and each
     // page's units and input text.
@@ -162,28 +168,34 @@ public:
     bool IsMaximized() const;
     void SetMaximized(bool maximized);
 
-    // The client size of the window's design (menu bar excluded).
-    static constexpr int DesignClientWidth = 391;
-    static constexpr int DesignClientHeight = 285;
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
+    // The client size of the window's design (menu bar excluded).
+    static constexpr int DesignClientWidth = 391;
+    static constexpr int DesignClientHeight = 285;
+
+    // conv.cpp
     void BuildMenu();
     void BuildPages();
     void WirePage(int n);
+    void RunChangeHandler(int n);
     void ConvertValue(int n);
     // Shows a conversion's error in the error box, or keeps it for the code
     // that set the conversion off (conversionErrors_).
     void ReportConversionError(const std::string& message);
-    void RunChangeHandler(int n);
-    bool FilterEditEvent(QLineEdit* edit, QEvent* event);
+    void RefreshDecimalMark();
     bool IsClipboardShortcut(const QKeyEvent* key) const;
-    void SyncFocusTracking();
     QLineEdit* EditOf(QObject* object) const;
+
+    // conv_edit.cpp
+    bool FilterEditEvent(QLineEdit* edit, QEvent* event);
+    void SyncFocusTracking();
+
+    // conv_settings.cpp
     void ApplyPendingFrame();
     void PlaceFrame(unitora::FramePlacement::Edge edge, int value);
 

@@ -16,8 +16,7 @@ using unitora::ui::Services;
 namespace unitora::ui {
 
 bool KeyAccepted(char32_t code, const QString& text) {
-    // Nothing from "h" (104) upward, so no accented letter either.
-    if (code > 103) return false;
+    // Nothing beyond "e", so no accented letter either.
     const bool member = (code >= 1 && code <= 32) || code == U'+' || code == U'-' || code == U'.' ||
                         (code >= U'0' && code <= U'9') || code == U'E' || code == U'e';
     if (!member) return false;

@@ -1,13 +1,6 @@
 #include "conv_layout.h"
 
-#include <algorithm>
 #include <cmath>
-
-#include <QLabel>
-#include <QLineEdit>
-
-#include "conv.h"
-#include "page_widgets.h"
 
 namespace unitora::ui {
 namespace {
@@ -36,24 +29,3 @@ PageLayout ComputePageLayout(int panelWidth, int panelHeight, int inLeft, int ar
 }
 
 } // namespace unitora::ui
-
-using unitora::ui::ComputePageLayout;
-using unitora::ui::PageLayout;
-
-void Tfrm_Converter::On_Resize(QWidget* sender) {
-    int n = 0;
-    while (n < PageCount && Pages[n].pan != sender) ++n;
-    if (n == PageCount) return;
-    Page& page = Pages[n];
-
-    const PageLayout p = ComputePageLayout(page.pan->width(), page.pan->height(),
-                                           page.txt_In->x(), page.lab->width());
-    const int editHeight = page.txt_In->height();
-    page.txt_In->resize(p.InWidth, editHeight);
-    page.txt_Out->setGeometry(p.OutLeft, page.txt_Out->y(), p.InWidth, editHeight);
-    page.lab->move(p.ArrowLeft, page.lab->y());
-    // A list of height zero or less simply vanishes.
-    const int listHeight = std::max(p.ListHeight, 0);
-    page.lst_In->setGeometry(p.InListLeft, page.lst_In->y(), p.ListWidth, listHeight);
-    page.lst_Out->setGeometry(p.OutListLeft, page.lst_Out->y(), p.ListWidth, listHeight);
-}

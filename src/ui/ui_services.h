@@ -4,11 +4,11 @@
 // program installs the real implementation; tests install their own.
 #include <QString>
 
+#include "help/help_command.h"
+
 class QWidget;
 
 namespace unitora::ui {
-
-enum class HelpCommand { Contents, PartialKey, HelpOnHelp };
 
 enum class Answer { Yes, No, Closed };
 
@@ -34,7 +34,8 @@ public:
     virtual void Help(QWidget* parent, HelpCommand command) = 0;
 };
 
-// The services in force; never null once the application has started.
+// The services in force: the real ones (ui_services_qt.cpp) until others
+// are installed.
 UiServices& Services();
 // Installs `services` (not owned) and returns the previous ones.
 UiServices* SetServices(UiServices* services);

@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <utility>
+
 #include "help/help_loader.h"
 
 namespace unitora::ui {
@@ -101,5 +103,20 @@ void QtUiServices::Help(QWidget* parent, HelpCommand command) {
     if (!problem.isEmpty())
         ShowError(parent, QStringLiteral("Help cannot be shown: ") + problem + QLatin1Char('.'));
 }
+
+namespace {
+
+UiServices* installed = nullptr;
+
+} // namespace
+
+UiServices& Services() {
+    // The real services stand in until someone installs others, so nothing
+    // in the program has to install them before the first error can show.
+    static QtUiServices real;
+    return installed != nullptr ? *installed : real;
+}
+
+UiServices* SetServices(UiServices* services) { return std::exchange(installed, services); }
 
 } // namespace unitora::ui

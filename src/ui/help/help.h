@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "ui_services.h"
+#include "help_command.h"
 
 class QWidget;
 
