@@ -1,5 +1,6 @@
 #include "help.h"
 #include "help_window.h"
+#include "search_path.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -57,13 +58,6 @@ bool ActivatesOnSingleClick(const QWidget* view)
     return view->style()->styleHint(QStyle::SH_ItemView_ActivateItemOnSingleClick, nullptr, view) != 0;
 }
 
-bool IsInside(const QString& path, const QString& folder)
-{
-    const QString p = QFileInfo(path).canonicalFilePath();
-    const QString f = QFileInfo(folder).canonicalFilePath();
-    return !p.isEmpty() && !f.isEmpty() && (p == f || p.startsWith(f + QLatin1Char('/')));
-}
-
 } // namespace
 
 QUrl HelpHomePage()
@@ -82,19 +76,9 @@ QStringList HelpSearchPath()
 {
     if (!g_searchPath.isEmpty())
         return g_searchPath;
-    QStringList folders;
-    const QString appDir = QCoreApplication::applicationDirPath();
-    if (!appDir.isEmpty()) {
-        folders << appDir;
-        // A program started from the build tree reads the collection built
-        // there; an installed one never looks into a build tree.
-        if (IsInside(appDir, QStringLiteral(UNITORA_BUILD_ROOT)))
-            folders << QStringLiteral(UNITORA_BUILD_HELP_DIR);
-        folders << QDir::cleanPath(appDir + QStringLiteral("/../share/unitora/help"));
-    }
-    folders << QStringLiteral(UNITORA_INSTALLED_HELP_DIR);
-    folders.removeDuplicates();
-    return folders;
+    return ProgramSearchPath(QStringLiteral(UNITORA_BUILD_ROOT), QStringLiteral(UNITORA_BUILD_HELP_DIR),
+                             QStringLiteral("../share/unitora/help"),
+                             QStringLiteral(UNITORA_INSTALLED_HELP_DIR));
 }
 
 void SetHelpSearchPath(const QStringList& folders) { g_searchPath = folders; }

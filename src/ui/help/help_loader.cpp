@@ -6,19 +6,13 @@
 #include <QLibrary>
 
 #include "help_module.h"
+#include "search_path.h"
 
 namespace unitora::ui {
 namespace {
 
 QString g_helpFile;
 UnitoraHelpEntry g_entry = nullptr;
-
-bool IsInside(const QString& path, const QString& folder)
-{
-    const QString p = QFileInfo(path).canonicalFilePath();
-    const QString f = QFileInfo(folder).canonicalFilePath();
-    return !p.isEmpty() && !f.isEmpty() && (p == f || p.startsWith(f + QLatin1Char('/')));
-}
 
 // Loads the module from the first folder that holds it; an empty text on
 // success, else what the loader said about each folder that held one.
@@ -50,18 +44,9 @@ void SetApplicationHelpFile(const QString& name) { g_helpFile = name; }
 
 QStringList HelpModuleSearchPath()
 {
-    QStringList folders;
-    const QString appDir = QCoreApplication::applicationDirPath();
-    if (!appDir.isEmpty()) {
-        folders << appDir;
-        if (IsInside(appDir, QStringLiteral(UNITORA_BUILD_ROOT)))
-            folders << QStringLiteral(UNITORA_BUILD_MODULE_DIR);
-        folders << QDir::cleanPath(appDir + QLatin1Char('/')
-                                   + QStringLiteral(UNITORA_MODULE_DIR_FROM_BINDIR));
-    }
-    folders << QStringLiteral(UNITORA_INSTALLED_MODULE_DIR);
-    folders.removeDuplicates();
-    return folders;
+    return ProgramSearchPath(QStringLiteral(UNITORA_BUILD_ROOT), QStringLiteral(UNITORA_BUILD_MODULE_DIR),
+                             QStringLiteral(UNITORA_MODULE_DIR_FROM_BINDIR),
+                             QStringLiteral(UNITORA_INSTALLED_MODULE_DIR));
 }
 
 bool HelpModuleLoaded() { return g_entry != nullptr; }
