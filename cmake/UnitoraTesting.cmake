@@ -6,7 +6,8 @@ function(unitora_gtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;SLOW" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
+  # Helpers shared by tests are included as "support/...".
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   unitora_warnings(${name})
   # GCC 12 at -O3 warns falsely about std::string insert and "text" + string
   # (GCC bug 105329, fixed in GCC 13); the tests build texts that way.
@@ -31,6 +32,7 @@ function(unitora_qt_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Test Qt6::Widgets)
   unitora_warnings(${name})
   add_test(NAME ${name} COMMAND ${name})

@@ -1,5 +1,5 @@
 // Unitora: a desktop unit converter.
-#include "startup.h"
+#include "ui/app/startup.h"
 
 int main(int argc, char** argv)
 {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "convert.h"
-#include "unit_tables.h"
+#include "conversion/convert.h"
+#include "catalogue/unit_tables.h"
 
 namespace {
 

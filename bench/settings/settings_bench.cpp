@@ -16,8 +16,8 @@
 #include <vector>
 #include <sys/resource.h>
 
-#include "settings.h"
-#include "temporary_folder.h"
+#include "settings/settings.h"
+#include "support/temporary_folder.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // Backspace, so it covers two full keystroke-to-result round trips.
 #include <QTest>
 
-#include "ui_test_support.h"
+#include "support/ui_test_support.h"
 
 class KeystrokeBench : public QObject {
     Q_OBJECT

@@ -12,9 +12,9 @@
 #include <string>
 #include <string_view>
 
-#include "convert.h"
-#include "decimal_digits.h"
-#include "number_text.h"
+#include "conversion/convert.h"
+#include "conversion/decimal_digits.h"
+#include "conversion/number_text.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "ini_file.h"
+#include "settings/ini_file.h"
 
 namespace {
 

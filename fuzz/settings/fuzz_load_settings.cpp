@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "screen_window.h"
-#include "settings.h"
+#include "settings/settings.h"
 
 namespace {
 

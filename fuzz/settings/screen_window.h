@@ -4,8 +4,8 @@
 // screens.
 #include <array>
 
-#include "frame_fit.h"
-#include "settings.h"
+#include "settings/frame_fit.h"
+#include "settings/settings.h"
 
 namespace unitora::fuzzing {
 

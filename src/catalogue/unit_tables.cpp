@@ -1,4 +1,4 @@
-#include "unit_tables.h"
+#include "catalogue/unit_tables.h"
 
 #include <limits>
 

@@ -10,7 +10,7 @@
 #include <span>
 #include <string_view>
 
-#include "characters.h"
+#include "catalogue/characters.h"
 
 namespace unitora {
 

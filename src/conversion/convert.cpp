@@ -1,10 +1,10 @@
-#include "convert.h"
+#include "conversion/convert.h"
 
 #include <cmath>
 #include <cstring>
 #include <limits>
 
-#include "unit_tables.h"
+#include "catalogue/unit_tables.h"
 
 namespace unitora {
 namespace {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "number_text.h"
+#include "conversion/number_text.h"
 
 namespace unitora {
 

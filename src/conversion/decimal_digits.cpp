@@ -31,7 +31,7 @@
 // inside the 2^-127 that the cut to 128 bits adds, so every P obeys the bound
 // above (the tests compare every entry with the exact integer powers).
 
-#include "decimal_digits.h"
+#include "conversion/decimal_digits.h"
 
 #include <array>
 #include <cstdint>

@@ -41,9 +41,9 @@
 // The floating-point environment is left as the C library sets it (round
 // to nearest, all exceptions masked); overflow is detected explicitly.
 
-#include "number_text.h"
+#include "conversion/number_text.h"
 
-#include "decimal_digits.h"
+#include "conversion/decimal_digits.h"
 
 #include <langinfo.h>
 #include <locale.h>

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "ini_file.h"
+#include "settings/ini_file.h"
 
 namespace unitora::detail {
 

@@ -1,4 +1,4 @@
-#include "frame_fit.h"
+#include "settings/frame_fit.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "ini_file.h"
+#include "settings/ini_file.h"
 
-#include "atomic_file.h"
-#include "characters.h"
+#include "settings/atomic_file.h"
+#include "catalogue/characters.h"
 
 #include <algorithm>
 #include <cerrno>

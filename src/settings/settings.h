@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "ini_file.h"
-#include "unit_tables.h"
+#include "settings/ini_file.h"
+#include "catalogue/unit_tables.h"
 
 namespace unitora {
 

@@ -1,4 +1,4 @@
-#include "settings_path.h"
+#include "settings/settings_path.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "settings.h"
+#include "settings/settings.h"
 
 namespace unitora {
 namespace {

@@ -1,4 +1,4 @@
-#include "conv.h"
+#include "ui/conv.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,13 +14,13 @@
 #include <algorithm>
 #include <climits>
 
-#include "conv_layout.h"
-#include "convert.h"
-#include "number_text.h"
-#include "page_widgets.h"
-#include "tab_set.h"
-#include "ui_services.h"
-#include "unit_tables.h"
+#include "ui/conv_layout.h"
+#include "conversion/convert.h"
+#include "conversion/number_text.h"
+#include "ui/page_widgets.h"
+#include "ui/tab_set.h"
+#include "ui/ui_services.h"
+#include "catalogue/unit_tables.h"
 
 using unitora::ui::Notebook;
 using unitora::ui::Panel;

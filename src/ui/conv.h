@@ -16,8 +16,8 @@
 #include <optional>
 #include <string>
 
-#include "frame_fit.h"
-#include "settings.h"
+#include "settings/frame_fit.h"
+#include "settings/settings.h"
 
 class QAction;
 class QKeyEvent;

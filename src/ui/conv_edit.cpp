@@ -8,8 +8,8 @@
 #include <QLineEdit>
 #include <QMenu>
 
-#include "conv.h"
-#include "ui_services.h"
+#include "ui/conv.h"
+#include "ui/ui_services.h"
 
 using unitora::ui::Services;
 

@@ -1,4 +1,4 @@
-#include "conv_layout.h"
+#include "ui/conv_layout.h"
 
 #include <cmath>
 

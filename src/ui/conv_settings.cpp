@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "conv.h"
-#include "page_widgets.h"
-#include "tab_set.h"
+#include "ui/conv.h"
+#include "ui/page_widgets.h"
+#include "ui/tab_set.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "page_widgets.h"
+#include "ui/page_widgets.h"
 
 #include <QHelpEvent>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "tab_set.h"
+#include "ui/tab_set.h"
 
 #include <QMouseEvent>
 #include <QStyleOptionTab>

@@ -4,7 +4,7 @@
 // program installs the real implementation; tests install their own.
 #include <QString>
 
-#include "help/help_command.h"
+#include "ui/help/help_command.h"
 
 class QWidget;
 

@@ -1,4 +1,4 @@
-#include "ui_services_qt.h"
+#include "ui/ui_services_qt.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -11,7 +11,7 @@
 
 #include <utility>
 
-#include "help/help_loader.h"
+#include "ui/help/help_loader.h"
 
 namespace unitora::ui {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // The services the running program uses: real message boxes, the system
 // clipboard, the help layer and the bell.
-#include "ui_services.h"
+#include "ui/ui_services.h"
 
 namespace unitora::ui {
 

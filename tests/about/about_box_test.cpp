@@ -11,8 +11,8 @@
 
 #include <functional>
 
-#include "about.h"
-#include "unit_tables.h"
+#include "ui/about/about.h"
+#include "catalogue/unit_tables.h"
 
 namespace {
 

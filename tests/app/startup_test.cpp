@@ -19,11 +19,11 @@
 #include <unistd.h>
 #include <link.h>
 
-#include "about.h"
-#include "help_loader.h"
-#include "startup.h"
-#include "tab_set.h"
-#include "ui_test_support.h"
+#include "ui/about/about.h"
+#include "ui/help/help_loader.h"
+#include "ui/app/startup.h"
+#include "ui/tab_set.h"
+#include "support/ui_test_support.h"
 
 using unitora::test::FakeServices;
 using unitora::ui::UnitoraProgram;

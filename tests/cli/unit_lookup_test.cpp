@@ -1,15 +1,15 @@
 // The converter's table of symbols and spelled-out names: every alias finds
 // its own unit, none means two units of one category, and the lookup keeps
 // symbols' letter case while names take any.
-#include "unit_lookup.h"
+#include "unitora-convert/unit_lookup.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 #include <string>
 
-#include "unit_aliases.h"
-#include "unit_tables.h"
+#include "unitora-convert/unit_aliases.h"
+#include "catalogue/unit_tables.h"
 
 namespace unitora::cli {
 namespace {

@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "convert.h"
-#include "temporary_folder.h"
-#include "unit_tables.h"
+#include "conversion/convert.h"
+#include "support/temporary_folder.h"
+#include "catalogue/unit_tables.h"
 
 extern char** environ;
 

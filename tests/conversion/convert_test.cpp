@@ -1,4 +1,4 @@
-#include "convert.h"
+#include "conversion/convert.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "unit_tables.h"
+#include "catalogue/unit_tables.h"
 #include "dot_mark_fixture.h"
 
 namespace unitora {

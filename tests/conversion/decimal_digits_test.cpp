@@ -1,6 +1,6 @@
 // The fast eighteen-digit rounding must agree with the C library's exact
 // printing everywhere, including the exact ties it hands over to it.
-#include "decimal_digits.h"
+#include "conversion/decimal_digits.h"
 
 #include <gtest/gtest.h>
 

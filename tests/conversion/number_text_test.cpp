@@ -1,7 +1,7 @@
-#include "number_text.h"
-#include "decimal_digits.h"
+#include "conversion/number_text.h"
+#include "conversion/decimal_digits.h"
 #include "dot_mark_fixture.h"
-#include "temporary_folder.h"
+#include "support/temporary_folder.h"
 
 #include <gtest/gtest.h>
 

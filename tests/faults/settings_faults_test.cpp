@@ -17,9 +17,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "ini_file.h"
-#include "settings.h"
-#include "temp_folder.h"
+#include "settings/ini_file.h"
+#include "settings/settings.h"
+#include "support/temp_folder_fixture.h"
 
 namespace fs = std::filesystem;
 using unitora::IniFile;

@@ -18,8 +18,8 @@
 #include <QTextDocument>
 #include <QtTest>
 
-#include "help.h"
-#include "unit_tables.h"
+#include "ui/help/help.h"
+#include "catalogue/unit_tables.h"
 
 using unitora::ui::HelpCommand;
 

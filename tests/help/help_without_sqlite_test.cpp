@@ -6,7 +6,7 @@
 #include <QTextBrowser>
 #include <QtTest>
 
-#include "help.h"
+#include "ui/help/help.h"
 
 class HelpWithoutSqliteTest : public QObject {
     Q_OBJECT

@@ -5,7 +5,7 @@
 #include <climits>
 #include <vector>
 
-#include "frame_fit.h"
+#include "settings/frame_fit.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ini_file.h"
+#include "settings/ini_file.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "file_size_limit.h"
-#include "temp_folder.h"
+#include "support/temp_folder_fixture.h"
 
 namespace unitora {
 namespace {

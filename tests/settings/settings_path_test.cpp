@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "settings_path.h"
+#include "settings/settings_path.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "settings.h"
+#include "settings/settings.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include "file_size_limit.h"
-#include "temp_folder.h"
+#include "support/temp_folder_fixture.h"
 
 namespace unitora {
 namespace {

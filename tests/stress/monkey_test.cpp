@@ -17,11 +17,11 @@
 #include <random>
 #include <string>
 
-#include "convert.h"
-#include "number_text.h"
-#include "settings.h"
-#include "tab_set.h"
-#include "ui_test_support.h"
+#include "conversion/convert.h"
+#include "conversion/number_text.h"
+#include "settings/settings.h"
+#include "ui/tab_set.h"
+#include "support/ui_test_support.h"
 
 using namespace unitora;
 using unitora::test::FakeServices;

@@ -3,7 +3,7 @@
 #include <QAction>
 #include <QMenu>
 
-#include "ui_test_support.h"
+#include "support/ui_test_support.h"
 
 using unitora::test::ClickRow;
 using unitora::test::FakeServices;

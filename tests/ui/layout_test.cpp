@@ -3,9 +3,9 @@
 #include <QLabel>
 #include <QTabBar>
 
-#include "conv_layout.h"
-#include "tab_set.h"
-#include "ui_test_support.h"
+#include "ui/conv_layout.h"
+#include "ui/tab_set.h"
+#include "support/ui_test_support.h"
 
 using unitora::ui::ComputePageLayout;
 

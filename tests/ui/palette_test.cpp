@@ -4,7 +4,7 @@
 #include <QPalette>
 #include <cstdlib>
 
-#include "ui_test_support.h"
+#include "support/ui_test_support.h"
 
 using unitora::test::ShownWindow;
 

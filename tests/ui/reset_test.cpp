@@ -3,8 +3,8 @@
 #include <QAction>
 #include <QSignalSpy>
 
-#include "tab_set.h"
-#include "ui_test_support.h"
+#include "ui/tab_set.h"
+#include "support/ui_test_support.h"
 
 using unitora::test::FakeServices;
 using unitora::test::ShownWindow;

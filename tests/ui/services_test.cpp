@@ -8,9 +8,9 @@
 #include <QTimer>
 #include <functional>
 
-#include "convert.h"
-#include "ui_services_qt.h"
-#include "ui_test_support.h"
+#include "conversion/convert.h"
+#include "ui/ui_services_qt.h"
+#include "support/ui_test_support.h"
 
 using unitora::test::FakeServices;
 using unitora::ui::Answer;

@@ -9,9 +9,9 @@
 #include <QSignalSpy>
 #include <stdexcept>
 
-#include "convert.h"
-#include "tab_set.h"
-#include "ui_test_support.h"
+#include "conversion/convert.h"
+#include "ui/tab_set.h"
+#include "support/ui_test_support.h"
 
 using unitora::test::ClickRow;
 using unitora::test::FakeServices;

@@ -14,10 +14,10 @@
 #include <string>
 #include <string_view>
 
-#include "characters.h"
-#include "convert.h"
-#include "number_text.h"
-#include "unit_tables.h"
+#include "catalogue/characters.h"
+#include "conversion/convert.h"
+#include "conversion/number_text.h"
+#include "catalogue/unit_tables.h"
 
 namespace {
 

@@ -17,10 +17,10 @@
 #include <string_view>
 #include <vector>
 
-#include "characters.h"
-#include "convert.h"
-#include "unit_lookup.h"
-#include "unit_tables.h"
+#include "catalogue/characters.h"
+#include "conversion/convert.h"
+#include "unitora-convert/unit_lookup.h"
+#include "catalogue/unit_tables.h"
 #include "version.h"
 
 namespace {

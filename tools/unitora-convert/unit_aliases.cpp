@@ -1,4 +1,4 @@
-#include "unit_aliases.h"
+#include "unitora-convert/unit_aliases.h"
 
 #include <array>
 

@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-#include "unit_tables.h"
+#include "catalogue/unit_tables.h"
 
 namespace unitora::cli {
 

@@ -1,12 +1,12 @@
-#include "unit_lookup.h"
+#include "unitora-convert/unit_lookup.h"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
 
-#include "characters.h"
-#include "unit_aliases.h"
-#include "unit_tables.h"
+#include "catalogue/characters.h"
+#include "unitora-convert/unit_aliases.h"
+#include "catalogue/unit_tables.h"
 
 namespace unitora::cli {
 namespace {

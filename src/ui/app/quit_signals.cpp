@@ -1,4 +1,4 @@
-#include "quit_signals.h"
+#include "ui/app/quit_signals.h"
 
 #include <QSocketNotifier>
 

@@ -1,4 +1,4 @@
-#include "startup.h"
+#include "ui/app/startup.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -17,15 +17,15 @@
 #include <utility>
 #include <vector>
 
-#include "about.h"
-#include "conv.h"
-#include "help_loader.h"
-#include "quit_signals.h"
-#include "settings.h"
-#include "settings_path.h"
-#include "tab_set.h"
-#include "ui_services.h"
-#include "unit_tables.h"
+#include "ui/about/about.h"
+#include "ui/conv.h"
+#include "ui/help/help_loader.h"
+#include "ui/app/quit_signals.h"
+#include "settings/settings.h"
+#include "settings/settings_path.h"
+#include "ui/tab_set.h"
+#include "ui/ui_services.h"
+#include "catalogue/unit_tables.h"
 #include "version.h"
 
 namespace unitora::ui {

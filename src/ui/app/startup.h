@@ -4,7 +4,7 @@
 // and the one save of the settings on every way out.
 #include <QString>
 
-#include "settings.h"
+#include "settings/settings.h"
 
 #include <memory>
 #include <optional>

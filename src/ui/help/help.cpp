@@ -1,6 +1,6 @@
-#include "help.h"
-#include "help_window.h"
-#include "search_path.h"
+#include "ui/help/help.h"
+#include "ui/help/help_window.h"
+#include "ui/help/search_path.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -1,12 +1,12 @@
-#include "help_loader.h"
+#include "ui/help/help_loader.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
 
-#include "help_module.h"
-#include "search_path.h"
+#include "ui/help/help_module.h"
+#include "ui/help/search_path.h"
 
 namespace unitora::ui {
 namespace {

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "help_command.h"
+#include "ui/help/help_command.h"
 
 class QWidget;
 

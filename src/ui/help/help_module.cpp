@@ -1,6 +1,6 @@
-#include "help_module.h"
+#include "ui/help/help_module.h"
 
-#include "help.h"
+#include "ui/help/help.h"
 
 extern "C" void unitora_help_command(QWidget* parent, int command, const QString* helpFile)
 {

@@ -9,11 +9,11 @@
 #include <optional>
 #include <vector>
 
-#include "conv.h"
-#include "number_text.h"
-#include "page_widgets.h"
-#include "ui_services.h"
-#include "unit_tables.h"
+#include "ui/conv.h"
+#include "conversion/number_text.h"
+#include "ui/page_widgets.h"
+#include "ui/ui_services.h"
+#include "catalogue/unit_tables.h"
 
 namespace unitora::test {
 

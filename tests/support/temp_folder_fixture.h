@@ -13,7 +13,7 @@
 #include <set>
 #include <string>
 
-#include "temporary_folder.h"
+#include "support/temporary_folder.h"
 
 namespace unitora::testing {
 
