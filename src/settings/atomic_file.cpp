@@ -126,13 +126,13 @@ mode_t NewFileMode() {
 // Writes `contents` over the file itself. Only for a folder that refuses a
 // new file, or a file whose owner a new file could not keep: a crash half way
 // leaves a mixture, which the replacement never does.
-bool RewriteInPlace(const fs::path& target, std::string_view contents, SyncPolicy sync) {
+bool RewriteInPlace(const fs::path& target, std::string_view contents) {
     FileDescriptor fd(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (fd.Get() < 0) return false;
     struct stat info {};
     if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
     bool ok = WriteAll(fd.Get(), contents) && ::ftruncate(fd.Get(), static_cast<off_t>(contents.size())) == 0;
-    if (ok && sync != SyncPolicy::None) ok = ::fdatasync(fd.Get()) == 0;
+    ok = ok && ::fdatasync(fd.Get()) == 0;
     return fd.Close() && ok;
 }
 
@@ -166,7 +166,7 @@ std::optional<fs::path> WriteTarget(const fs::path& path) {
     return std::nullopt;   // a loop of links
 }
 
-bool ReplaceFile(const fs::path& target, std::string_view contents, SyncPolicy sync) {
+bool ReplaceFile(const fs::path& target, std::string_view contents) {
     const fs::path dir = FolderOf(target);
     const std::string base = target.filename().string();
     struct stat old {};
@@ -182,7 +182,7 @@ bool ReplaceFile(const fs::path& target, std::string_view contents, SyncPolicy s
         // A folder that takes no new file still lets a writable file be
         // written where it is.
         const bool folderRefused = errno == EACCES || errno == EPERM;
-        return exists && folderRefused && RewriteInPlace(target, contents, sync);
+        return exists && folderRefused && RewriteInPlace(target, contents);
     }
 
     bool ok = true;
@@ -196,22 +196,21 @@ bool ReplaceFile(const fs::path& target, std::string_view contents, SyncPolicy s
             ::fchown(fd.Get(), old.st_uid, old.st_gid) != 0) {
             fd.Close();
             ::unlink(temporary->c_str());
-            return RewriteInPlace(target, contents, sync);
+            return RewriteInPlace(target, contents);
         }
         ok = ok && ::fchmod(fd.Get(), old.st_mode & 07777) == 0;
     } else {
         ok = ::fchmod(fd.Get(), NewFileMode()) == 0;
     }
     ok = ok && WriteAll(fd.Get(), contents);
-    if (ok && sync != SyncPolicy::None) ok = ::fdatasync(fd.Get()) == 0;
+    ok = ok && ::fdatasync(fd.Get()) == 0;
     ok = fd.Close() && ok;
     ok = ok && ::rename(temporary->c_str(), target.c_str()) == 0;
     if (!ok) {
         ::unlink(temporary->c_str());
         return false;
     }
-    if (sync == SyncPolicy::Full) return SyncDirectory(dir);
-    return true;
+    return SyncDirectory(dir);
 }
 
 } // namespace unitora::detail

@@ -1,8 +1,7 @@
 #pragma once
 // Whole-file reads and crash-safe replacements of a file: the new contents
-// go to a temporary file in the same folder, are synced as the policy asks,
-// and are renamed over the old file, so the file is always either its old
-// or its new self in full.
+// go to a temporary file in the same folder, are synced, and are renamed over
+// the old file, so the file is always either its old or its new self in full.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -42,6 +41,8 @@ std::optional<std::filesystem::path> WriteTarget(const std::filesystem::path& pa
 
 // Replaces the file's contents at once: the file holds either its old bytes
 // or `contents`, never a mixture, and nothing else is left in the folder.
-bool ReplaceFile(const std::filesystem::path& target, std::string_view contents, SyncPolicy sync);
+// The new contents are on disk when it returns true: the data is synced
+// before the rename and the folder after it.
+bool ReplaceFile(const std::filesystem::path& target, std::string_view contents);
 
 } // namespace unitora::detail

@@ -20,7 +20,6 @@ using detail::ReadResult;
 using detail::FolderOf;
 using detail::ReadWholeFile;
 using detail::ReplaceFile;
-using detail::SyncDirectory;
 using detail::WriteTarget;
 
 namespace {
@@ -468,7 +467,7 @@ std::string ReadValue(const std::optional<std::string>& stored, std::string_view
 
 } // namespace
 
-IniFile::IniFile(fs::path path, SyncPolicy sync) : path_(std::move(path)), sync_(sync) {}
+IniFile::IniFile(fs::path path) : path_(std::move(path)) {}
 
 std::string IniFile::ReadString(std::string_view section, std::string_view key,
                                 std::string_view defaultValue) const {
@@ -507,7 +506,7 @@ void IniFile::WriteEntries(std::span<const Entry> entries) {
     std::string contents;
     if (ReadWholeFile(*target, contents) == ReadResult::Failed) throw failure;
     contents = WithIniEntries(std::move(contents), entries);
-    if (!ReplaceFile(*target, contents, sync_)) throw failure;
+    if (!ReplaceFile(*target, contents)) throw failure;
 }
 
 UnableToWrite IniFile::WriteFailure() const {
@@ -521,13 +520,6 @@ void IniFile::WriteInteger(std::string_view section, std::string_view key, std::
 
 void IniFile::WriteBool(std::string_view section, std::string_view key, bool value) {
     WriteString(section, key, value ? "1" : "0");
-}
-
-void IniFile::SyncFolder() const {
-    const std::optional<fs::path> target = WriteTarget(path_);
-    if (!target || !SyncDirectory(FolderOf(*target))) {
-        throw WriteFailure();
-    }
 }
 
 // ---- IniText -----------------------------------------------------------

@@ -62,22 +62,12 @@ public:
         : std::runtime_error("Unable to write to " + fileName) {}
 };
 
-// How far a write waits for the disk before it returns.
-enum class SyncPolicy {
-    None,   // rename only: fast, but after a power cut some file systems may
-            // show an empty file
-    Data,   // the new file's data is synced before the rename: after a crash
-            // the file is the old one or the new one, never a partial one
-    Full,   // Data, and the folder is synced after the rename: the new file
-            // is on disk when the write returns
-};
-
 class IniFile {
 public:
     static constexpr std::size_t MaxValueCharacters = 1023;
 
     // Remembers the path; touches no file.
-    explicit IniFile(std::filesystem::path path, SyncPolicy sync = SyncPolicy::Full);
+    explicit IniFile(std::filesystem::path path);
 
     const std::filesystem::path& Path() const { return path_; }
 
@@ -100,22 +90,19 @@ public:
 
     // Writes several keys, in order, in one access: one new file, one rename.
     // The result is the file that writing them one by one would give, but a
-    // failure leaves every key as it was.
+    // failure leaves every key as it was. Each write is on disk when it
+    // returns: the new file's data is synced before the rename, so that after
+    // a crash the file is its old or its new self, and the folder after it.
     struct Entry {
         std::string section, key, value;
         bool operator==(const Entry&) const = default;
     };
     void WriteEntries(std::span<const Entry> entries);
 
-    // Syncs the folder, making every rename done so far durable. Throws
-    // UnableToWrite.
-    void SyncFolder() const;
-
 private:
     UnableToWrite WriteFailure() const;
 
     std::filesystem::path path_;
-    SyncPolicy sync_;
 };
 
 // The reads of IniFile over a file's contents held in memory: the same

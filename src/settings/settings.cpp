@@ -75,9 +75,7 @@ void SaveSettings(const WindowState& state, const std::filesystem::path& file,
     // The user waits for this at every exit: one replacement holding all
     // keys in order is crash-safe, durable after two syncs (the new file's
     // data, then the folder), and on failure leaves the file as it was.
-    IniFile ini(file, SyncPolicy::Data);
-    ini.WriteEntries(SettingsEntries(state, mainSection));
-    ini.SyncFolder();
+    IniFile(file).WriteEntries(SettingsEntries(state, mainSection));
 }
 
 } // namespace unitora

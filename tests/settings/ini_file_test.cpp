@@ -332,25 +332,13 @@ TEST_F(IniFileTest, ReplacementKeepsTheFileModeAndFollowsASymbolicLink) {
     WriteBytes(real, "[S]\nk=1\n");
     ASSERT_EQ(::chmod(real.c_str(), 0640), 0);
     fs::create_symlink(real, File());
-    IniFile(File(), SyncPolicy::Full).WriteInteger("S", "k", 2);
+    IniFile(File()).WriteInteger("S", "k", 2);
     EXPECT_TRUE(fs::is_symlink(File()));
     EXPECT_EQ(ReadBytes(real), "[S]\nk=2\n");
     struct stat info {};
     ASSERT_EQ(::stat(real.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
     EXPECT_EQ(Names(real.parent_path()), std::set<std::string>{"unitora.ini"});
-}
-
-// Every sync policy writes the same bytes; they differ only in waiting.
-TEST_F(IniFileTest, EverySyncPolicyWritesTheSameFile) {
-    for (const SyncPolicy sync : {SyncPolicy::None, SyncPolicy::Data, SyncPolicy::Full}) {
-        const fs::path path = Dir() / std::to_string(static_cast<int>(sync)) / "UNITORA.INI";
-        IniFile ini(path, sync);
-        ini.WriteInteger("Unitora", "TabIndex", 1);
-        ini.WriteString("Length", "ValueIn", "12.5");
-        ini.SyncFolder();
-        EXPECT_EQ(ReadBytes(path), "[Unitora]\nTabIndex=1\n[Length]\nValueIn=12.5\n");
-    }
 }
 
 TEST_F(IniFileTest, SeveralKeysInOneAccessGiveTheFileOfOneByOneOrNothing) {

@@ -33,8 +33,6 @@ constexpr int ExitInvalid = 1;
 constexpr int ExitTrouble = 2;  // usage error, or reading or writing failed
 constexpr int ExitOverflow = 3;
 
-constexpr std::string_view OverflowText = "Floating point overflow.";
-
 // Longest input line kept, line end excluded; a longer one is skipped with
 // one error line, so that memory stays bounded whatever the input.
 constexpr std::size_t MaxLineLength = std::size_t{16} << 20;
@@ -319,7 +317,8 @@ void ConvertLine(Output& out, int category, std::string_view text, int in, int o
     const std::to_chars_result written = ConvertTextTo(category, text, in, outIndex, result);
     if (written.ec == Overflow) {
         out.Append("error: ");
-        out.Append(OverflowText);
+        out.Append(OverflowMessage);
+        out.Append(".");
     } else {
         out.Append(std::string_view(result, static_cast<std::size_t>(written.ptr - result)));
     }
@@ -456,7 +455,7 @@ int ConvertOne(std::string_view categoryName, const std::vector<std::string_view
     }
     const ConvertOutcome result = ConvertText(r.category, args[0], r.indexes[0], r.indexes[1]);
     if (result.ec == Overflow) {
-        std::fprintf(stderr, "%.*s\n", static_cast<int>(OverflowText.size()), OverflowText.data());
+        std::fprintf(stderr, "%.*s.\n", static_cast<int>(OverflowMessage.size()), OverflowMessage.data());
         return ExitOverflow;
     }
     Output out;
