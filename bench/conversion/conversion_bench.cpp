@@ -27,10 +27,10 @@ struct Job {
 
 // Typed values: small integers, decimals, a few exponents and negatives.
 const char* const TypedTexts[] = {
-    "1",       "5",          "12",      "100",     "2.5",      "0.5",       "3.14159",  "98.6",
-    "-40",     "1000",       "0.001",   "72",      "1609.344", "1e6",       "2.5e-3",   "123456.789",
-    "0.000621", "6.0221e23", "42",      "750",     "0.25",     "16",        "1.5",      "-17.5",
-    "86400",   "299792458",  "0.0254",  "12.75",   "500",      "3",         "1e-9",     "7.5",
+    "1",        "5",         "12",     "100",   "2.5",      "0.5", "3.14159", "98.6",
+    "-40",      "1000",      "0.001",  "72",    "1609.344", "1e6", "2.5e-3",  "123456.789",
+    "0.000621", "6.0221e23", "42",     "750",   "0.25",     "16",  "1.5",     "-17.5",
+    "86400",    "299792458", "0.0254", "12.75", "500",      "3",   "1e-9",    "7.5",
 };
 
 const std::vector<Job>& Jobs() {
@@ -75,9 +75,10 @@ const std::vector<long double>& WideValues() {
 }
 
 long double Baseline(const Job& job, long double value) {
-    if (job.category == Temperature) return value;  // formulas cost alike in both
+    if (job.category == Temperature) return value; // formulas cost alike in both
     const auto table = UnitTable(job.category);
-    return value / table[static_cast<std::size_t>(job.in)].Factor * table[static_cast<std::size_t>(job.out)].Factor;
+    return value / table[static_cast<std::size_t>(job.in)].Factor *
+           table[static_cast<std::size_t>(job.out)].Factor;
 }
 
 void BM_ParseNumber(benchmark::State& state) {
@@ -163,7 +164,9 @@ void BM_Baseline_snprintf_Decades(benchmark::State& state) {
 // measurements run one after the other, so that they share the machine's load.
 const bool DecadesRegistered = [] {
     for (int band = 0; band < 10; ++band) {
-        benchmark::RegisterBenchmark("BM_FormatResult_Decades", BM_FormatResult_Decades)->ArgName("band")->Arg(band);
+        benchmark::RegisterBenchmark("BM_FormatResult_Decades", BM_FormatResult_Decades)
+            ->ArgName("band")
+            ->Arg(band);
         benchmark::RegisterBenchmark("BM_Baseline_snprintf_Decades", BM_Baseline_snprintf_Decades)
             ->ArgName("band")
             ->Arg(band);

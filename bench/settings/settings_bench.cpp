@@ -58,7 +58,7 @@ void BM_SaveSettings(benchmark::State& state) {
     unitora::SaveSettings(window, file, "Unitora");
     int run = 0;
     for (auto _ : state) {
-        window.tab = ++run % 13;   // something changes at every exit
+        window.tab = ++run % 13; // something changes at every exit
         unitora::SaveSettings(window, file, "Unitora");
     }
 }
@@ -102,7 +102,8 @@ void BM_LoadSettingsGarbage(benchmark::State& state) {
     const fs::path file = GarbageFile(megabytes);
     for (auto _ : state) {
         const unitora::LoadedSettings loaded = unitora::LoadSettings(file, "Unitora", WindowState{});
-        if (loaded.error || !(loaded.state == WindowState{})) state.SkipWithError("garbage did not load as defaults");
+        if (loaded.error || !(loaded.state == WindowState{}))
+            state.SkipWithError("garbage did not load as defaults");
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                             static_cast<std::int64_t>(fs::file_size(file)));
@@ -115,16 +116,13 @@ BENCHMARK(BM_LoadSettingsGarbage)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMi
 void BM_SaveSettingsOverGarbage(benchmark::State& state) {
     const fs::path file = BenchFolder() / "over-garbage" / "UNITORA.INI";
     fs::create_directories(file.parent_path());
-    fs::copy_file(GarbageFile(static_cast<std::size_t>(state.range(0))), file, fs::copy_options::overwrite_existing);
+    fs::copy_file(GarbageFile(static_cast<std::size_t>(state.range(0))), file,
+                  fs::copy_options::overwrite_existing);
     const WindowState window = UsedState();
     for (auto _ : state) unitora::SaveSettings(window, file, "Unitora");
     state.counters["peak_rss_MB"] = MaxRssMegabytes();
 }
-BENCHMARK(BM_SaveSettingsOverGarbage)
-    ->Arg(50)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(1);
+BENCHMARK(BM_SaveSettingsOverGarbage)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace
 

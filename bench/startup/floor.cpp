@@ -10,15 +10,13 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Floor 32"));
     for (const char* title : {"&Action", "&Edit", "&Help"}) {
         QMenu* menu = window.menuBar()->addMenu(QString::fromLatin1(title));
-        for (int i = 0; i < 4; ++i)
-            menu->addAction(QStringLiteral("Item %1").arg(i));
+        for (int i = 0; i < 4; ++i) menu->addAction(QStringLiteral("Item %1").arg(i));
     }
     auto* central = new QWidget;
     auto* layout = new QVBoxLayout(central);

@@ -21,8 +21,7 @@
 
 namespace {
 
-std::string windowTitle(Display* display, Window window)
-{
+std::string windowTitle(Display* display, Window window) {
     const Atom netWmName = XInternAtom(display, "_NET_WM_NAME", False);
     const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
     Atom type = 0;
@@ -30,8 +29,9 @@ std::string windowTitle(Display* display, Window window)
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     std::string title;
-    if (XGetWindowProperty(display, window, netWmName, 0, 1024, False, utf8, &type, &format,
-                           &count, &after, &data) == Success && data) {
+    if (XGetWindowProperty(display, window, netWmName, 0, 1024, False, utf8, &type, &format, &count, &after,
+                           &data) == Success &&
+        data) {
         title.assign(reinterpret_cast<char*>(data), count);
         XFree(data);
     }
@@ -45,8 +45,7 @@ std::string windowTitle(Display* display, Window window)
     return title;
 }
 
-double median(std::vector<double> v)
-{
+double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     const auto n = v.size();
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
@@ -54,8 +53,7 @@ double median(std::vector<double> v)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc < 4) {
         std::fprintf(stderr, "usage: %s RUNS TITLE PROGRAM [ARGS...]\n", argv[0]);
         return 2;
@@ -87,19 +85,18 @@ int main(int argc, char** argv)
         while (elapsed < 0) {
             XEvent event;
             XNextEvent(display, &event);
-            if (event.type != MapNotify)
-                continue;
+            if (event.type != MapNotify) continue;
             // Qt sets the title before mapping; check the mapped window and,
             // for reparenting setups, its children are not needed here.
             if (windowTitle(display, event.xmap.window) == wanted)
-                elapsed = std::chrono::duration<double, std::milli>(
-                              std::chrono::steady_clock::now() - start).count();
+                elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                              .count();
         }
         // Let the first paint finish before stopping the child.
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         kill(child, SIGTERM);
         int status = 0;
-        rusage usage {};
+        rusage usage{};
         wait4(child, &status, 0, &usage);
         millis.push_back(elapsed);
         megabytes.push_back(static_cast<double>(usage.ru_maxrss) / 1024.0);

@@ -12,22 +12,22 @@ private slots:
     void typeOneCharacter();
 };
 
-void KeystrokeBench::typeOneCharacter_data()
-{
+void KeystrokeBench::typeOneCharacter_data() {
+    // clang-format off
     QTest::addColumn<QString>("start");
     QTest::newRow("short value") << QStringLiteral("12");
     QTest::newRow("long value") << QStringLiteral("123456.789012345e10");
+    // clang-format on
 }
 
-void KeystrokeBench::typeOneCharacter()
-{
+void KeystrokeBench::typeOneCharacter() {
     QFETCH(QString, start);
     unitora::test::FakeServices services;
     auto window = unitora::test::ShownWindow();
     QVERIFY(window);
     auto& page = window->Pages[0];
-    unitora::test::ClickRow(page.lst_In, 0);   // kilometer
-    unitora::test::ClickRow(page.lst_Out, 7);  // mile
+    unitora::test::ClickRow(page.lst_In, 0);  // kilometer
+    unitora::test::ClickRow(page.lst_Out, 7); // mile
     page.txt_In->setFocus();
     page.txt_In->setText(start);
     page.txt_In->end(false);

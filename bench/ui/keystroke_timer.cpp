@@ -40,8 +40,7 @@ struct Target {
     std::vector<double> millis;
 };
 
-std::string WindowTitle(Display* display, Window window)
-{
+std::string WindowTitle(Display* display, Window window) {
     char* name = nullptr;
     std::string title;
     if (XFetchName(display, window, &name) && name) {
@@ -51,37 +50,31 @@ std::string WindowTitle(Display* display, Window window)
     return title;
 }
 
-std::optional<Window> FindWindow(Display* display, Window under, const std::string& title)
-{
+std::optional<Window> FindWindow(Display* display, Window under, const std::string& title) {
     Window root = 0, parent = 0;
     Window* children = nullptr;
     unsigned count = 0;
-    if (!XQueryTree(display, under, &root, &parent, &children, &count))
-        return std::nullopt;
+    if (!XQueryTree(display, under, &root, &parent, &children, &count)) return std::nullopt;
     std::optional<Window> found;
     for (unsigned i = 0; i < count && !found; ++i) {
         XWindowAttributes attributes;
-        if (XGetWindowAttributes(display, children[i], &attributes)
-            && attributes.map_state == IsViewable && WindowTitle(display, children[i]) == title)
+        if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable &&
+            WindowTitle(display, children[i]) == title)
             found = children[i];
         else
             found = FindWindow(display, children[i], title);
     }
-    if (children)
-        XFree(children);
+    if (children) XFree(children);
     return found;
 }
 
 // Waits for the next X event for at most `timeoutMs`; false on time-out.
-bool NextEvent(Display* display, XEvent& event, int timeoutMs)
-{
+bool NextEvent(Display* display, XEvent& event, int timeoutMs) {
     const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
     while (!XPending(display)) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
-        if (left <= 0)
-            return false;
-        pollfd fd {ConnectionNumber(display), POLLIN, 0};
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+        if (left <= 0) return false;
+        pollfd fd{ConnectionNumber(display), POLLIN, 0};
         poll(&fd, 1, static_cast<int>(left));
     }
     XNextEvent(display, &event);
@@ -89,15 +82,13 @@ bool NextEvent(Display* display, XEvent& event, int timeoutMs)
 }
 
 // Takes every event that arrives within `quietMs` of the one before.
-void Drain(Display* display, int quietMs)
-{
+void Drain(Display* display, int quietMs) {
     XEvent event;
     while (NextEvent(display, event, quietMs)) {
     }
 }
 
-double Percentile(std::vector<double> v, double p)
-{
+double Percentile(std::vector<double> v, double p) {
     std::sort(v.begin(), v.end());
     const double at = p * static_cast<double>(v.size() - 1);
     const auto below = static_cast<std::size_t>(at);
@@ -107,8 +98,7 @@ double Percentile(std::vector<double> v, double p)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc < 3) {
         std::fprintf(stderr, "usage: %s KEYS TITLE...\n", argv[0]);
         return 2;
@@ -120,8 +110,8 @@ int main(int argc, char** argv)
         return 2;
     }
     int damageEvent = 0, damageError = 0, xtestEvent = 0, xtestError = 0, major = 0, minor = 0;
-    if (!XDamageQueryExtension(display, &damageEvent, &damageError)
-        || !XTestQueryExtension(display, &xtestEvent, &xtestError, &major, &minor)) {
+    if (!XDamageQueryExtension(display, &damageEvent, &damageError) ||
+        !XTestQueryExtension(display, &xtestEvent, &xtestError, &major, &minor)) {
         std::fprintf(stderr, "the X server lacks DAMAGE or XTEST\n");
         return 2;
     }
@@ -145,7 +135,7 @@ int main(int argc, char** argv)
 
     const KeyCode digit = XKeysymToKeycode(display, XK_5);
     const KeyCode backspace = XKeysymToKeycode(display, XK_BackSpace);
-    constexpr int keysPerTurn = 4;   // an even count: each turn leaves the text as it found it
+    constexpr int keysPerTurn = 4; // an even count: each turn leaves the text as it found it
     int failures = 0;
     for (int done = 0, turn = 0; done < keys; done += keysPerTurn, ++turn) {
         for (std::size_t i = 0; i < targets.size(); ++i) {
@@ -157,7 +147,7 @@ int main(int argc, char** argv)
             XTestFakeKeyEvent(display, end, True, CurrentTime);
             XTestFakeKeyEvent(display, end, False, CurrentTime);
             XSync(display, False);
-            Drain(display, 30);   // the focus change repaints the input box
+            Drain(display, 30); // the focus change repaints the input box
             for (int k = 0; k < keysPerTurn; ++k) {
                 const KeyCode key = k % 2 == 0 ? digit : backspace;
                 const auto start = Clock::now();
@@ -166,13 +156,11 @@ int main(int argc, char** argv)
                 std::optional<double> elapsed;
                 XEvent event;
                 while (!elapsed && NextEvent(display, event, 2000)) {
-                    if (event.type != damageEvent + XDamageNotify)
-                        continue;
+                    if (event.type != damageEvent + XDamageNotify) continue;
                     const auto& damage = reinterpret_cast<const XDamageNotifyEvent&>(event);
-                    if (damage.drawable == target.window
-                        && damage.area.x + damage.area.width > target.width / 2)
-                        elapsed = std::chrono::duration<double, std::milli>(Clock::now() - start)
-                                      .count();
+                    if (damage.drawable == target.window &&
+                        damage.area.x + damage.area.width > target.width / 2)
+                        elapsed = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
                 }
                 XTestFakeKeyEvent(display, key, False, CurrentTime);
                 XFlush(display);
@@ -193,12 +181,10 @@ int main(int argc, char** argv)
         }
         const double median = Percentile(target.millis, 0.5);
         std::printf("%-14s %4zu keys  median %.3f ms  (quartiles %.3f .. %.3f)  ratio %.2fx\n",
-                    target.title.c_str(), target.millis.size(), median,
-                    Percentile(target.millis, 0.25), Percentile(target.millis, 0.75),
-                    base > 0 ? median / base : 0.0);
+                    target.title.c_str(), target.millis.size(), median, Percentile(target.millis, 0.25),
+                    Percentile(target.millis, 0.75), base > 0 ? median / base : 0.0);
     }
-    if (failures)
-        std::printf("%d keystrokes showed no repaint of the output box within 2 s\n", failures);
+    if (failures) std::printf("%d keystrokes showed no repaint of the output box within 2 s\n", failures);
     XCloseDisplay(display);
     return failures ? 1 : 0;
 }

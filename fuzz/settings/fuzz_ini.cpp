@@ -46,7 +46,7 @@ std::optional<std::int32_t> ReferenceInteger(std::string text) {
             if (HexValue(c) < 0) return std::nullopt;
         }
         digits.erase(0, digits.find_first_not_of('0') == std::string::npos ? digits.size()
-                                                                            : digits.find_first_not_of('0'));
+                                                                           : digits.find_first_not_of('0'));
         if (digits.size() > 8) return std::nullopt;
         std::uint64_t bits = 0;
         for (char c : digits) bits = bits * 16 + static_cast<std::uint64_t>(HexValue(c));
@@ -68,8 +68,12 @@ std::optional<std::int32_t> ReferenceInteger(std::string text) {
 }
 
 const std::vector<std::pair<std::string, std::string>> Names = {
-    {"Unitora", "TabIndex"}, {"Unitora", "ValueIn"}, {"Length", "ValueIn"},
-    {"Length", "FormatIn"},  {"S", "k"},             {"S k", "j k"},
+    {"Unitora", "TabIndex"},
+    {"Unitora", "ValueIn"},
+    {"Length", "ValueIn"},
+    {"Length", "FormatIn"},
+    {"S", "k"},
+    {"S k", "j k"},
 };
 
 } // namespace
@@ -96,7 +100,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& [section, key] : Names) {
         std::optional<std::string> stored = FindIniValue(input, section, key);
         // The one-pass reading of the whole text agrees with the search.
-        const std::string absent = "\x01" "absent";
+        const std::string absent =
+            "\x01"
+            "absent";
         const std::string read = stored ? DecodeIniValue(*stored) : absent;
         Check(inMemory.ReadString(section, key, absent) == read.substr(0, Utf8PrefixLength(read, 1023)));
         if (stored) {

@@ -6,14 +6,13 @@ namespace unitora {
 namespace {
 
 constexpr std::string_view CategoryNames[CategoryCount] = {
-    "Length", "Area", "Volume", "Time", "Speed", "Mass", "Force",
+    "Length", "Area",  "Volume",   "Time",        "Speed", "Mass",  "Force",
     "Energy", "Power", "Pressure", "Temperature", "Angle", "Light",
 };
 
 constexpr std::span<const TUnitEntry> Tables[CategoryCount] = {
-    LengthUnits, AreaUnits, VolumeUnits, TimeUnits, SpeedUnits,
-    MassUnits, ForceUnits, EnergyUnits, PowerUnits, PressureUnits,
-    TemperatureUnits, AngleUnits, LightUnits,
+    LengthUnits, AreaUnits,  VolumeUnits,   TimeUnits,        SpeedUnits, MassUnits,  ForceUnits,
+    EnergyUnits, PowerUnits, PressureUnits, TemperatureUnits, AngleUnits, LightUnits,
 };
 
 // The first broken invariant of one entry, or nullptr.

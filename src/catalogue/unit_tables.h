@@ -24,10 +24,12 @@ struct TUnitEntry {
 
 inline constexpr int CategoryCount = 13;
 
+// clang-format off
 enum Category : int {
     Length, Area, Volume, Time, Speed, Mass, Force,
     Energy, Power, Pressure, Temperature, Angle, Light
 };
+// clang-format on
 
 // Tab captions, page captions and settings section names, in category order.
 std::string_view CategoryName(int category);
@@ -245,8 +247,8 @@ inline constexpr auto TemperatureUnits = std::to_array<TUnitEntry>({
 
 inline constexpr auto AngleUnits = std::to_array<TUnitEntry>({
     {"degree", 1.0L},
-    {"radian", 0.017453292519943295769236907684886127134L},  // pi / 180
-    {"grade", 1.1111111111111111111111111111111111111L},  // 10 / 9
+    {"radian", 0.017453292519943295769236907684886127134L}, // pi / 180
+    {"grade", 1.1111111111111111111111111111111111111L},    // 10 / 9
     {"arc minute", 60.0L},
     {"arc second", 3600.0L},
 });

@@ -17,8 +17,8 @@ inline constexpr std::string_view InvalidNumberText = "invalid number";
 
 // What a page's output box is to show, or an overflow.
 struct ConvertOutcome {
-    std::string text;   // empty when ec is set
-    std::errc ec{};     // Overflow: the box keeps the text it had
+    std::string text; // empty when ec is set
+    std::errc ec{};   // Overflow: the box keeps the text it had
 };
 
 // The output text for a category page: empty when the input is empty or a
@@ -39,7 +39,7 @@ std::to_chars_result ConvertTextTo(int category, std::string_view input, int ind
 // the category. The indexes must be valid for the category's table. ec is
 // Overflow when a finite value gives an infinite result.
 struct ConvertedNumber {
-    long double value = 0.0L;   // meaningless when ec is set
+    long double value = 0.0L; // meaningless when ec is set
     std::errc ec{};
 };
 ConvertedNumber ConvertNumber(int category, long double value, int indexIn, int indexOut);

@@ -61,7 +61,7 @@ constexpr Wide TimesTen(Wide w) {
         product[i] = static_cast<u64>(p);
         carry = static_cast<u64>(p >> 64);
     }
-    product[4] = carry;  // 1 to 9: the product has 259 or 260 bits
+    product[4] = carry; // 1 to 9: the product has 259 or 260 bits
     const int shift = 64 - __builtin_clzll(carry);
     for (int i = 0; i < 4; ++i) w.limb[i] = (product[i] >> shift) | (product[i + 1] << (64 - shift));
     w.e += shift;
@@ -104,7 +104,9 @@ constexpr std::array<Power, MaxScale - MinScale + 1> BuildPowers() {
 constexpr std::array<Power, MaxScale - MinScale + 1> Powers = BuildPowers();
 
 // floor(b * log10 2) for |b| < 2^20 (the constant is log10 2 * 2^32).
-constexpr int Log10Floor(int b) { return static_cast<int>((static_cast<std::int64_t>(b) * 1292913986) >> 32); }
+constexpr int Log10Floor(int b) {
+    return static_cast<int>((static_cast<std::int64_t>(b) * 1292913986) >> 32);
+}
 
 // The scales used for the smallest and the largest normal values (the
 // binary exponents -16382 and 16383), one lower for the retry.
@@ -156,7 +158,7 @@ Digits18 Digits18Reference(long double magnitude) {
     const char* p = buffer;
     for (int n = 0; *p != 'e' && *p != '\0'; ++p)
         if (*p >= '0' && *p <= '9' && n < 18) out.digit[n++] = *p;
-    ++p;  // the exponent's sign
+    ++p; // the exponent's sign
     const bool negative = *p == '-';
     int exponent = 0;
     for (++p; *p >= '0' && *p <= '9'; ++p) exponent = exponent * 10 + (*p - '0');
@@ -171,8 +173,8 @@ Digits18 DecimalDigits18(long double magnitude) {
     std::uint16_t signAndExponent;
     std::memcpy(&m, &magnitude, sizeof m);
     std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&magnitude) + 8, sizeof signAndExponent);
-    const int b = (signAndExponent & 0x7FFF) - 16383;  // floor(log2 v)
-    const int q = b - 63;                              // v = m * 2^q
+    const int b = (signAndExponent & 0x7FFF) - 16383; // floor(log2 v)
+    const int q = b - 63;                             // v = m * 2^q
     int s = 17 - Log10Floor(b);
     Fixed x = Multiply(m, Powers[static_cast<std::size_t>(s - MinScale)], q);
     if (x.integer >= Pow10_18) {

@@ -8,8 +8,8 @@
 namespace unitora::detail {
 
 struct Digits18 {
-    char digit[18];  // '0'..'9', digit[0] != '0'
-    int e;           // places before the point: value = 0.d1..d18 * 10^e
+    char digit[18]; // '0'..'9', digit[0] != '0'
+    int e;          // places before the point: value = 0.d1..d18 * 10^e
 };
 
 // For a positive normal finite magnitude. Fast; equal to Digits18Reference
@@ -24,7 +24,7 @@ struct PowerOfTen {
 };
 inline constexpr int MinScale = -4915;
 inline constexpr int MaxScale = 4949;
-PowerOfTen TenPower(int s);  // MinScale <= s <= MaxScale
+PowerOfTen TenPower(int s); // MinScale <= s <= MaxScale
 
 // The same digits from the C library's exact printing ("%.17Le").
 Digits18 Digits18Reference(long double magnitude);

@@ -30,13 +30,12 @@
 //   "INF" for either infinity, "NAN" for a NaN, "0" for zero of either sign
 //   and for every magnitude below the smallest normal value. Otherwise the
 //   magnitude's exact value is rounded once to 18 significant digits (ties
-//   to even; decimal_digits.cpp shows how, without printf), then cut to ten: if the 11th digit is 5 or more, one is added
-//   to the 10th with carry (a carry out of the first leaves the single digit
-//   1 and raises the exponent). Trailing zeros go. With E the count of places
-//   before the point (a value in [1, 10) has E = 1), the text is fixed when
-//   -3 <= E <= 10 and scientific otherwise: d1[.d2..dk]E<E-1>, capital E,
-//   no "+" and no leading zeros. A negative value starts with "-". The
-//   point written is DecimalMark. At most 18 characters.
+//   to even; decimal_digits.cpp shows how, without printf), then cut to ten: if the 11th digit is 5 or more,
+//   one is added to the 10th with carry (a carry out of the first leaves the single digit 1 and raises the
+//   exponent). Trailing zeros go. With E the count of places before the point (a value in [1, 10) has E = 1),
+//   the text is fixed when -3 <= E <= 10 and scientific otherwise: d1[.d2..dk]E<E-1>, capital E, no "+" and
+//   no leading zeros. A negative value starts with "-". The point written is DecimalMark. At most 18
+//   characters.
 //
 // The floating-point environment is left as the C library sets it (round
 // to nearest, all exceptions masked); overflow is detected explicitly.
@@ -62,25 +61,23 @@ constexpr long double Largest = std::numeric_limits<long double>::max();
 // Powers of ten for the staged scaling; each literal is rounded to the
 // nearest extended value by the compiler.
 constexpr long double PowUnits[32] = {
-    1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,
-    1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L,
-    1e16L, 1e17L, 1e18L, 1e19L, 1e20L, 1e21L, 1e22L, 1e23L,
-    1e24L, 1e25L, 1e26L, 1e27L, 1e28L, 1e29L, 1e30L, 1e31L,
+    1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,  1e10L,
+    1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L, 1e21L,
+    1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L, 1e28L, 1e29L, 1e30L, 1e31L,
 };
 constexpr long double Pow32s[16] = {
     1e0L,   1e32L,  1e64L,  1e96L,  1e128L, 1e160L, 1e192L, 1e224L,
     1e256L, 1e288L, 1e320L, 1e352L, 1e384L, 1e416L, 1e448L, 1e480L,
 };
 constexpr long double Pow512s[10] = {
-    1e0L,    1e512L,  1e1024L, 1e1536L, 1e2048L,
-    1e2560L, 1e3072L, 1e3584L, 1e4096L, 1e4608L,
+    1e0L, 1e512L, 1e1024L, 1e1536L, 1e2048L, 1e2560L, 1e3072L, 1e3584L, 1e4096L, 1e4608L,
 };
 
 constexpr std::int64_t ScaleLimit = 5120;
 // The exponent's digits are summed until the sum passes this bound; any
 // larger exponent is already far beyond the scale limit whatever the
 // fraction's length, so the value is the same as with the full exponent.
-constexpr std::int64_t ExponentCap = 100'000'000'000'000'000;  // 10^17
+constexpr std::int64_t ExponentCap = 100'000'000'000'000'000; // 10^17
 
 inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -116,8 +113,7 @@ bool Scale(long double& n, std::int64_t k) {
 }
 
 int Position(std::size_t zeroBased) {
-    return zeroBased >= static_cast<std::size_t>(INT_MAX) ? INT_MAX
-                                                          : static_cast<int>(zeroBased + 1);
+    return zeroBased >= static_cast<std::size_t>(INT_MAX) ? INT_MAX : static_cast<int>(zeroBased + 1);
 }
 
 ParsedNumber Rejected(std::size_t zeroBased) { return ParsedNumber{0.0L, Position(zeroBased), {}}; }
@@ -153,9 +149,12 @@ std::size_t Utf8CharLength(std::string_view text) {
     if (text.empty()) return 0;
     const auto lead = static_cast<unsigned char>(text[0]);
     std::size_t length = 1;
-    if (lead >= 0xF0 && lead <= 0xF7) length = 4;
-    else if (lead >= 0xE0) length = lead <= 0xEF ? 3 : 1;
-    else if (lead >= 0xC0) length = 2;
+    if (lead >= 0xF0 && lead <= 0xF7)
+        length = 4;
+    else if (lead >= 0xE0)
+        length = lead <= 0xEF ? 3 : 1;
+    else if (lead >= 0xC0)
+        length = 2;
     return length <= text.size() ? length : text.size();
 }
 

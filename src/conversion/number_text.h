@@ -25,10 +25,10 @@ inline constexpr std::errc Overflow = std::errc::result_out_of_range;
 inline constexpr std::string_view OverflowMessage = "Floating point overflow";
 
 struct ParsedNumber {
-    long double Value = 0.0L;  // meaningless unless ErrorPosition == 0 and ec is clear
-    int ErrorPosition = 0;     // 0: accepted; else 1-based position of the fault
-    std::errc ec{};            // Overflow: the text's number is too large (then
-                               // ErrorPosition is 0, whatever follows)
+    long double Value = 0.0L; // meaningless unless ErrorPosition == 0 and ec is clear
+    int ErrorPosition = 0;    // 0: accepted; else 1-based position of the fault
+    std::errc ec{};           // Overflow: the text's number is too large (then
+                              // ErrorPosition is 0, whatever follows)
 };
 
 ParsedNumber ParseNumber(std::string_view text);
@@ -46,7 +46,7 @@ std::size_t FormatResultTo(long double value, char* out);
 // system locale, unitora-convert from SystemDecimalMark or its option), and
 // the system's settings-change notice sets it again.
 const std::string& DecimalMark();
-void SetDecimalMark(std::string_view mark);          // empty -> "."; keeps the first character
+void SetDecimalMark(std::string_view mark); // empty -> "."; keeps the first character
 // The decimal point of the locale the environment names (LC_ALL, LC_NUMERIC,
 // LANG), "." when there is none. It sets the process's numeric locale for a
 // moment and puts it back, so call it while no other thread runs.

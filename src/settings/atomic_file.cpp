@@ -15,7 +15,9 @@ namespace unitora::detail {
 
 namespace fs = std::filesystem;
 
-FileDescriptor::~FileDescriptor() { if (fd_ >= 0) ::close(fd_); }
+FileDescriptor::~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+}
 
 void FileDescriptor::Reset(int fd) {
     if (fd_ >= 0) ::close(fd_);
@@ -163,7 +165,7 @@ std::optional<fs::path> WriteTarget(const fs::path& path) {
         if (error) return std::nullopt;
         target = next.is_absolute() ? next : FolderOf(target) / next;
     }
-    return std::nullopt;   // a loop of links
+    return std::nullopt; // a loop of links
 }
 
 bool ReplaceFile(const fs::path& target, std::string_view contents) {

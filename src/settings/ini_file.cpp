@@ -39,10 +39,10 @@ std::string_view Trim(std::string_view text) {
 struct Location {
     bool sectionFound = false;
     bool keyFound = false;
-    std::size_t valueBegin = 0;   // just after the "="
-    std::size_t valueEnd = 0;     // end of the line's text (before CR LF)
-    std::string stored;           // the value, blanks around it removed
-    std::size_t insertAt = 0;     // just after the section's last entry line
+    std::size_t valueBegin = 0; // just after the "="
+    std::size_t valueEnd = 0;   // end of the line's text (before CR LF)
+    std::string stored;         // the value, blanks around it removed
+    std::size_t insertAt = 0;   // just after the section's last entry line
 };
 
 // Finds a key in contents that arrive in pieces, so that a file is read
@@ -75,7 +75,7 @@ public:
             if (phase_ == Phase::Value) {
                 FinishValue();
             } else {
-                if (phase_ == Phase::Header) entry_ = inSection_;   // no "]" came
+                if (phase_ == Phase::Header) entry_ = inSection_; // no "]" came
                 EndLine(offset_);
             }
         }
@@ -109,19 +109,19 @@ private:
             phase_ = Phase::SkipLine;
             return i;
         case Phase::Header:
-            if (c == '\n') {   // no "]": not a header
+            if (c == '\n') { // no "]": not a header
                 entry_ = inSection_;
                 return EndLine(offset_ + i + 1);
             }
             if (c == ']') {
-                if (inSection_) {   // the section ends without the key
+                if (inSection_) { // the section ends without the key
                     done_ = true;
                     return i + 1;
                 }
                 if (match_ != Match::Failed && matched_ == section_.size()) {
                     inSection_ = true;
                     loc_.sectionFound = true;
-                    entry_ = true;   // keys go after the header at least
+                    entry_ = true; // keys go after the header at least
                 }
                 phase_ = Phase::SkipLine;
                 return i + 1;
@@ -183,7 +183,7 @@ private:
         }
         entry_ = true;
         phase_ = Phase::Key;
-        match_ = Match::Name;   // leading blanks are already behind
+        match_ = Match::Name; // leading blanks are already behind
         return i;
     }
 
@@ -227,7 +227,7 @@ private:
     Match match_ = Match::Leading;
     std::size_t matched_ = 0;
     bool inSection_ = false;
-    bool entry_ = false;   // the current line ends the section's entries so far
+    bool entry_ = false; // the current line ends the section's entries so far
     bool done_ = false;
     Location loc_;
 };
@@ -292,7 +292,8 @@ std::optional<std::string> ReadStoredValue(const fs::path& path, std::string_vie
     if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
     // A small file is read in one piece that fits it, a large one in pieces
     // of 64 KiB.
-    const std::size_t pieceSize = std::min<std::size_t>(64 * 1024, static_cast<std::size_t>(info.st_size) + 1);
+    const std::size_t pieceSize =
+        std::min<std::size_t>(64 * 1024, static_cast<std::size_t>(info.st_size) + 1);
     const std::unique_ptr<char[]> piece(new char[pieceSize]);
     Scanner scanner(section, key);
     for (;;) {
@@ -349,7 +350,7 @@ std::optional<std::int32_t> ParseIniInteger(std::string_view text) {
         text.remove_prefix(1);
     }
     if (text.empty()) return std::nullopt;
-    constexpr std::int64_t limit = 2147483648LL;  // |INT32_MIN|
+    constexpr std::int64_t limit = 2147483648LL; // |INT32_MIN|
     std::int64_t magnitude = 0;
     for (char c : text) {
         if (c < '0' || c > '9') return std::nullopt;
@@ -363,9 +364,9 @@ std::optional<std::int32_t> ParseIniInteger(std::string_view text) {
 std::string EncodeIniValue(std::string_view value) {
     const bool needsEscape = value.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
     if (!needsEscape) {
-        const bool quote = !value.empty() &&
-                           (IsBlank(value.front()) || IsBlank(value.back()) ||
-                            (value.size() >= 2 && value.front() == '"' && value.back() == '"'));
+        const bool quote =
+            !value.empty() && (IsBlank(value.front()) || IsBlank(value.back()) ||
+                               (value.size() >= 2 && value.front() == '"' && value.back() == '"'));
         if (quote) {
             std::string quoted;
             quoted.reserve(value.size() + 2);
@@ -403,7 +404,7 @@ std::size_t Utf8PrefixLength(std::string_view text, std::size_t count) {
     std::size_t pos = 0;
     for (std::size_t n = 0; n < count && pos < text.size(); ++n) {
         const std::size_t length = DecodeUtf8(text.substr(pos)).length;
-        pos += length != 0 ? length : 1;  // a malformed byte counts as one character
+        pos += length != 0 ? length : 1; // a malformed byte counts as one character
     }
     return pos;
 }
@@ -490,7 +491,8 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
 
 void IniFile::WriteEntries(std::span<const Entry> entries) {
     for (const Entry& entry : entries) {
-        if (!ValidIniName(entry.section, IniName::Section)) throw std::invalid_argument("invalid INI section name");
+        if (!ValidIniName(entry.section, IniName::Section))
+            throw std::invalid_argument("invalid INI section name");
         if (!ValidIniName(entry.key, IniName::Key)) throw std::invalid_argument("invalid INI key name");
     }
     const UnableToWrite failure = WriteFailure();
@@ -527,9 +529,8 @@ void IniFile::WriteBool(std::string_view section, std::string_view key, bool val
 namespace {
 
 bool EqualLower(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return LowerAscii(x) == LowerAscii(y);
-           });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
 }
 
 } // namespace
@@ -543,7 +544,7 @@ IniText::IniText(std::string_view contents) : contents_(contents) {
     sections_.reserve(16);
     entries_.reserve(64);
     std::size_t section = 0;
-    bool first = false;   // the current section is the first of its name
+    bool first = false; // the current section is the first of its name
     while (!rest.empty()) {
         const std::size_t newline = rest.find('\n');
         std::string_view line = rest.substr(0, newline);
@@ -552,7 +553,7 @@ IniText::IniText(std::string_view contents) : contents_(contents) {
         if (line.empty()) continue;
         if (line.front() == '[') {
             const std::size_t close = line.find(']');
-            if (close == std::string_view::npos) continue;   // no header, no entry
+            if (close == std::string_view::npos) continue; // no header, no entry
             const std::string_view name = Trim(line.substr(1, close - 1));
             first = !SectionIndex(name);
             if (first) {
@@ -601,7 +602,8 @@ bool IniText::ReadBool(std::string_view section, std::string_view key, bool defa
 }
 
 std::string WithIniEntries(std::string contents, std::span<const IniFile::Entry> entries) {
-    for (const IniFile::Entry& entry : entries) ApplyIniValue(contents, entry.section, entry.key, entry.value);
+    for (const IniFile::Entry& entry : entries)
+        ApplyIniValue(contents, entry.section, entry.key, entry.value);
     return contents;
 }
 

@@ -77,8 +77,7 @@ public:
                            std::string_view defaultValue) const;
     // The stored text converted by ParseIniInteger; the default when it is
     // empty or not an integer.
-    std::int32_t ReadInteger(std::string_view section, std::string_view key,
-                             std::int32_t defaultValue) const;
+    std::int32_t ReadInteger(std::string_view section, std::string_view key, std::int32_t defaultValue) const;
     bool ReadBool(std::string_view section, std::string_view key, bool defaultValue) const;
 
     // Creates the folder, the file, the section and the key as needed. Throws
@@ -111,12 +110,11 @@ private:
 class IniText {
 public:
     explicit IniText(std::string_view contents);
-    IniText(const IniText&) = delete;   // it points into its own copy
+    IniText(const IniText&) = delete; // it points into its own copy
     IniText& operator=(const IniText&) = delete;
     std::string ReadString(std::string_view section, std::string_view key,
                            std::string_view defaultValue) const;
-    std::int32_t ReadInteger(std::string_view section, std::string_view key,
-                             std::int32_t defaultValue) const;
+    std::int32_t ReadInteger(std::string_view section, std::string_view key, std::int32_t defaultValue) const;
     bool ReadBool(std::string_view section, std::string_view key, bool defaultValue) const;
 
 private:
@@ -124,8 +122,8 @@ private:
     std::optional<std::string_view> Stored(std::size_t section, std::string_view key) const;
 
     struct Entry {
-        std::size_t section;                // index into sections_
-        std::string_view key, value;        // into contents_
+        std::size_t section;         // index into sections_
+        std::string_view key, value; // into contents_
     };
     std::string contents_;
     // The first section of each name, and the first entry of each key in it,
@@ -149,16 +147,15 @@ std::optional<std::int32_t> ParseIniInteger(std::string_view text);
 
 // The stored text of the key (after "=", blanks around it removed, still
 // encoded), or nullopt when the section or the key is absent.
-std::optional<std::string> FindIniValue(std::string_view contents,
-                                        std::string_view section,
+std::optional<std::string> FindIniValue(std::string_view contents, std::string_view section,
                                         std::string_view key);
 // The contents with the key set to `value` (encoded). Throws
 // std::invalid_argument for names that ValidIniName refuses.
-std::string SetIniValue(std::string_view contents, std::string_view section,
-                        std::string_view key, std::string_view value);
+std::string SetIniValue(std::string_view contents, std::string_view section, std::string_view key,
+                        std::string_view value);
 // The same, changing `contents` in place.
-void ApplyIniValue(std::string& contents, std::string_view section,
-                   std::string_view key, std::string_view value);
+void ApplyIniValue(std::string& contents, std::string_view section, std::string_view key,
+                   std::string_view value);
 
 std::string EncodeIniValue(std::string_view value);
 std::string DecodeIniValue(std::string_view stored);

@@ -29,7 +29,7 @@ struct PageState {
 };
 
 struct WindowState {
-    int tab = 0;   // the selected tab, -1 for none
+    int tab = 0; // the selected tab, -1 for none
     // The outer frame in screen pixels.
     int top = 0, left = 0, width = 0, height = 0;
     bool maximized = false;

@@ -33,7 +33,7 @@ fs::path SettingsPath() {
     // Only asked for when the environment names no home.
     long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
     std::vector<char> buffer(static_cast<std::size_t>(size > 0 ? size : 16384));
-    passwd entry {};
+    passwd entry{};
     passwd* found = nullptr;
     ::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found);
     return SettingsPath(xdg, home, found ? found->pw_dir : nullptr);

@@ -34,12 +34,10 @@ using Handler = void (Tfrm_Converter::*)();
 
 // Change handler N serves page N.
 constexpr std::array<Handler, Tfrm_Converter::PageCount> ChangeHandlers = {
-    &Tfrm_Converter::Length_Change, &Tfrm_Converter::Area_Change,
-    &Tfrm_Converter::Vol_Change,    &Tfrm_Converter::Time_Change,
-    &Tfrm_Converter::Speed_Change,  &Tfrm_Converter::Mass_Change,
-    &Tfrm_Converter::Force_Change,  &Tfrm_Converter::Energy_Change,
-    &Tfrm_Converter::Power_Change,  &Tfrm_Converter::Press_Change,
-    &Tfrm_Converter::Temp_Change,   &Tfrm_Converter::Angle_Change,
+    &Tfrm_Converter::Length_Change, &Tfrm_Converter::Area_Change,   &Tfrm_Converter::Vol_Change,
+    &Tfrm_Converter::Time_Change,   &Tfrm_Converter::Speed_Change,  &Tfrm_Converter::Mass_Change,
+    &Tfrm_Converter::Force_Change,  &Tfrm_Converter::Energy_Change, &Tfrm_Converter::Power_Change,
+    &Tfrm_Converter::Press_Change,  &Tfrm_Converter::Temp_Change,   &Tfrm_Converter::Angle_Change,
     &Tfrm_Converter::Light_Change,
 };
 
@@ -78,8 +76,7 @@ QString CategoryText(int n) {
     return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
 }
 
-QAction* AddItem(QMenu* menu, const char* name, const QString& caption,
-                 const QKeySequence& shortcut = {}) {
+QAction* AddItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut = {}) {
     QAction* action = menu->addAction(caption);
     action->setObjectName(QString::fromLatin1(name));
     if (!shortcut.isEmpty()) action->setShortcut(shortcut);
@@ -103,8 +100,8 @@ Tfrm_Converter::Tfrm_Converter(QWidget* parent) : QMainWindow(parent) {
 Tfrm_Converter::~Tfrm_Converter() {
     // The focus moves while the children are destroyed; no tracking then.
     for (Page& page : Pages) {
-        for (QObject* watched : std::initializer_list<QObject*>{
-                 page.pan, page.txt_In, page.txt_Out, page.lst_In, page.lst_Out})
+        for (QObject* watched :
+             std::initializer_list<QObject*>{page.pan, page.txt_In, page.txt_Out, page.lst_In, page.lst_Out})
             watched->removeEventFilter(this);
     }
 }
@@ -257,8 +254,8 @@ void Tfrm_Converter::WirePage(int n) {
     connect(page.txt_In, &QLineEdit::textChanged, this, handler);
     connect(page.lst_In, &UnitList::UserSelected, this, handler);
     connect(page.lst_Out, &UnitList::UserSelected, this, handler);
-    for (QObject* watched : std::initializer_list<QObject*>{
-             page.pan, page.txt_In, page.txt_Out, page.lst_In, page.lst_Out})
+    for (QObject* watched :
+         std::initializer_list<QObject*>{page.pan, page.txt_In, page.txt_Out, page.lst_In, page.lst_Out})
         watched->installEventFilter(this);
 }
 
@@ -272,7 +269,8 @@ void Tfrm_Converter::FillUnitLists() {
     for (Page& page : Pages) {
         const int n = static_cast<int>(&page - Pages.data());
         for (const auto& unit : unitora::UnitTable(n))
-            page.lst_In->addItem(QString::fromUtf8(unit.Name.data(), static_cast<qsizetype>(unit.Name.size())));
+            page.lst_In->addItem(
+                QString::fromUtf8(unit.Name.data(), static_cast<qsizetype>(unit.Name.size())));
     }
     for (Page& page : Pages) {
         page.lst_Out->clear();
@@ -303,9 +301,8 @@ void Tfrm_Converter::RunChangeHandler(int n) { ConvertValue(n); }
 
 void Tfrm_Converter::ConvertValue(int n) {
     Page& page = Pages[static_cast<std::size_t>(n)];
-    const unitora::ConvertOutcome result = unitora::ConvertText(n, page.txt_In->text().toStdString(),
-                                                                page.lst_In->SelectedIndex(),
-                                                                page.lst_Out->SelectedIndex());
+    const unitora::ConvertOutcome result = unitora::ConvertText(
+        n, page.txt_In->text().toStdString(), page.lst_In->SelectedIndex(), page.lst_Out->SelectedIndex());
     if (result.ec == unitora::Overflow) {
         // The output box keeps the text it had.
         ReportConversionError(std::string(unitora::OverflowMessage));
@@ -345,7 +342,7 @@ void Tfrm_Converter::On_Resize(QWidget* sender) {
     Page& page = Pages[n];
 
     const unitora::ui::PageLayout p = unitora::ui::ComputePageLayout(page.pan->width(), page.pan->height(),
-                                           page.txt_In->x(), page.lab->width());
+                                                                     page.txt_In->x(), page.lab->width());
     const int editHeight = page.txt_In->height();
     page.txt_In->resize(p.InWidth, editHeight);
     page.txt_Out->setGeometry(p.OutLeft, page.txt_Out->y(), p.InWidth, editHeight);
@@ -374,13 +371,9 @@ void Tfrm_Converter::Exit1Click() { close(); }
 
 void Tfrm_Converter::Contents1Click() { Services().Help(this, unitora::ui::HelpCommand::Contents); }
 
-void Tfrm_Converter::SearchforHelpOn1Click() {
-    Services().Help(this, unitora::ui::HelpCommand::PartialKey);
-}
+void Tfrm_Converter::SearchforHelpOn1Click() { Services().Help(this, unitora::ui::HelpCommand::PartialKey); }
 
-void Tfrm_Converter::HowtoUseHelp1Click() {
-    Services().Help(this, unitora::ui::HelpCommand::HelpOnHelp);
-}
+void Tfrm_Converter::HowtoUseHelp1Click() { Services().Help(this, unitora::ui::HelpCommand::HelpOnHelp); }
 
 void Tfrm_Converter::About1Click() {
     if (aboutHandler_) aboutHandler_();
@@ -407,19 +400,14 @@ void Tfrm_Converter::changeEvent(QEvent* event) {
 
 bool Tfrm_Converter::event(QEvent* event) {
     switch (event->type()) {
-    case QEvent::WindowActivate:
-        SyncFocusTracking();
-        break;
+    case QEvent::WindowActivate: SyncFocusTracking(); break;
     case QEvent::Show:
         shownOnce_ = true;
         ApplyPendingFrame();
         break;
     case QEvent::Move:
-    case QEvent::Resize:
-        ApplyPendingFrame();
-        break;
-    default:
-        break;
+    case QEvent::Resize: ApplyPendingFrame(); break;
+    default: break;
     }
     return QMainWindow::event(event);
 }

@@ -75,8 +75,7 @@ bool Tfrm_Converter::FilterEditEvent(QLineEdit* edit, QEvent* event) {
         return false;
     }
     case QEvent::FocusOut:
-        if (IsFocusChangeOfTheWindow(static_cast<QFocusEvent*>(event)->reason()))
-            Txt_Exit(edit);
+        if (IsFocusChangeOfTheWindow(static_cast<QFocusEvent*>(event)->reason())) Txt_Exit(edit);
         return false;
     case QEvent::KeyPress: {
         if (edit->isReadOnly()) return false;
@@ -106,8 +105,7 @@ bool Tfrm_Converter::FilterEditEvent(QLineEdit* edit, QEvent* event) {
         delete menu;
         return true;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -189,8 +187,7 @@ QMenu* Tfrm_Converter::CreateEditContextMenu(QLineEdit* edit) {
             auto* replacement = new QAction(own->text(), menu);
             replacement->setObjectName(QLatin1String(r.name));
             replacement->setEnabled(r.item->isEnabled());
-            connect(replacement, &QAction::triggered, this,
-                    [this, item = r.item] { RunEditCommand(item); });
+            connect(replacement, &QAction::triggered, this, [this, item = r.item] { RunEditCommand(item); });
             menu->insertAction(own, replacement);
             menu->removeAction(own);
             break;

@@ -5,13 +5,13 @@
 namespace unitora::ui {
 
 struct PageLayout {
-    int InWidth;        // txt_InN and txt_OutN
-    int OutLeft;        // txt_OutN
-    int ArrowLeft;      // lab_N
-    int ListWidth;      // lst_InN and lst_OutN
-    int InListLeft;     // lst_InN
-    int OutListLeft;    // lst_OutN
-    int ListHeight;     // lst_InN and lst_OutN; zero or less for a low panel
+    int InWidth;     // txt_InN and txt_OutN
+    int OutLeft;     // txt_OutN
+    int ArrowLeft;   // lab_N
+    int ListWidth;   // lst_InN and lst_OutN
+    int InListLeft;  // lst_InN
+    int OutListLeft; // lst_OutN
+    int ListHeight;  // lst_InN and lst_OutN; zero or less for a low panel
 };
 
 // `panelWidth` and `panelHeight` are the panel's outer size, `inLeft` the left

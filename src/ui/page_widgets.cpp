@@ -120,8 +120,7 @@ UnitList::UnitList(QWidget* parent) : QListWidget(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSortingEnabled(false);
     setUniformItemSizes(true);
-    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &UnitList::OnSelectionChanged);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &UnitList::OnSelectionChanged);
 }
 
 int UnitList::SelectedIndex() const {
@@ -162,16 +161,14 @@ QItemSelectionModel::SelectionFlags UnitList::selectionCommand(const QModelIndex
         if (!index.isValid()) return QItemSelectionModel::NoUpdate;
         return QItemSelectionModel::ClearAndSelect;
     }
-    if ((command & QItemSelectionModel::Clear) && !index.isValid())
-        return QItemSelectionModel::NoUpdate;
+    if ((command & QItemSelectionModel::Clear) && !index.isValid()) return QItemSelectionModel::NoUpdate;
     return command;
 }
 
 void UnitList::mousePressEvent(QMouseEvent* event) {
     const int before = SelectedIndex();
     QListWidget::mousePressEvent(event);
-    pressedOnSelected_ = event->button() == Qt::LeftButton && before >= 0 &&
-                         SelectedIndex() == before &&
+    pressedOnSelected_ = event->button() == Qt::LeftButton && before >= 0 && SelectedIndex() == before &&
                          indexAt(event->position().toPoint()).row() == before;
 }
 
@@ -201,8 +198,8 @@ void UnitList::keyboardSearch(const QString& search) {
 void UnitList::keyPressEvent(QKeyEvent* event) {
     // Down in a list without a selection selects the row of the focus frame
     // (the first row when the list was just entered) rather than the next.
-    if (SelectedIndex() < 0 && event->key() == Qt::Key_Down &&
-        !(event->modifiers() & ~Qt::KeypadModifier) && count() > 0) {
+    if (SelectedIndex() < 0 && event->key() == Qt::Key_Down && !(event->modifiers() & ~Qt::KeypadModifier) &&
+        count() > 0) {
         const QModelIndex row = currentIndex().isValid() ? currentIndex() : model()->index(0, 0);
         selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect);
         scrollTo(row);
@@ -213,15 +210,16 @@ void UnitList::keyPressEvent(QKeyEvent* event) {
     // A list without a selection gets its focus frame on the first row when
     // it is entered; Home, an arrow key or Space there must select that row,
     // as in any list box, even though the focus frame did not move.
-    if (SelectedIndex() >= 0 || !currentIndex().isValid() || event->modifiers() & Qt::ControlModifier)
-        return;
+    if (SelectedIndex() >= 0 || !currentIndex().isValid() || event->modifiers() & Qt::ControlModifier) return;
     switch (event->key()) {
-    case Qt::Key_Home: case Qt::Key_End: case Qt::Key_Up: case Qt::Key_Down:
-    case Qt::Key_PageUp: case Qt::Key_PageDown: case Qt::Key_Space:
-        selectionModel()->select(currentIndex(), QItemSelectionModel::ClearAndSelect);
-        break;
-    default:
-        break;
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Space: selectionModel()->select(currentIndex(), QItemSelectionModel::ClearAndSelect); break;
+    default: break;
     }
 }
 

@@ -18,21 +18,17 @@ namespace {
 
 // Runs `whileOpen` once the box is showing modally, then makes sure the
 // modal loop ends even when the checks did not close the box themselves.
-void WhileShown(Tfrm_About& box, int count, const std::function<void()>& whileOpen)
-{
+void WhileShown(Tfrm_About& box, int count, const std::function<void()>& whileOpen) {
     QTimer::singleShot(0, &box, whileOpen);
     QTimer::singleShot(5000, &box, [&box] {
-        if (box.isVisible())
-            box.done(QDialog::Rejected);
+        if (box.isVisible()) box.done(QDialog::Rejected);
     });
     box.ShowModal(count);
 }
 
-int CountFromTables()
-{
+int CountFromTables() {
     int count = 0;
-    for (int c = 0; c < unitora::CategoryCount; ++c)
-        count += static_cast<int>(unitora::UnitTable(c).size());
+    for (int c = 0; c < unitora::CategoryCount; ++c) count += static_cast<int>(unitora::UnitTable(c).size());
     return count;
 }
 
@@ -64,22 +60,28 @@ private slots:
     void keys();
 };
 
-void AboutBoxTest::texts_data()
-{
+void AboutBoxTest::texts_data() {
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("text");
-    QTest::newRow("shadow") << "Label2" << "Unitora";
-    QTest::newRow("name") << "Label1" << "Unitora";
-    QTest::newRow("version") << "Label3" << "Version 1.31 - March 1, 1996";
-    QTest::newRow("count caption") << "Label8" << "Total Units Supported: ";
-    QTest::newRow("count before the first About command") << "Label9" << "0";
-    QTest::newRow("platform caption") << "Label10" << "Version Platform:";
-    QTest::newRow("platform after creation") << "Label11" << "32-bit";
-    QTest::newRow("credit line") << "Label6" << "Built with C++20 and Qt 6";
+    QTest::newRow("shadow") << "Label2"
+                            << "Unitora";
+    QTest::newRow("name") << "Label1"
+                          << "Unitora";
+    QTest::newRow("version") << "Label3"
+                             << "Version 1.31 - March 1, 1996";
+    QTest::newRow("count caption") << "Label8"
+                                   << "Total Units Supported: ";
+    QTest::newRow("count before the first About command") << "Label9"
+                                                          << "0";
+    QTest::newRow("platform caption") << "Label10"
+                                      << "Version Platform:";
+    QTest::newRow("platform after creation") << "Label11"
+                                             << "32-bit";
+    QTest::newRow("credit line") << "Label6"
+                                 << "Built with C++20 and Qt 6";
 }
 
-void AboutBoxTest::texts()
-{
+void AboutBoxTest::texts() {
     QFETCH(QString, control);
     QFETCH(QString, text);
     Tfrm_About box;
@@ -90,8 +92,7 @@ void AboutBoxTest::texts()
     QCOMPARE(box.OKButton->text(), QStringLiteral("OK"));
 }
 
-void AboutBoxTest::fixedPlaces_data()
-{
+void AboutBoxTest::fixedPlaces_data() {
     QTest::addColumn<QString>("control");
     QTest::addColumn<QRect>("place");
     QTest::newRow("Label3") << "Label3" << QRect(248, 48, 217, 17);
@@ -102,8 +103,7 @@ void AboutBoxTest::fixedPlaces_data()
     QTest::newRow("Image1 inside Panel1") << "Image1" << QRect(1, 1, 225, 175);
 }
 
-void AboutBoxTest::fixedPlaces()
-{
+void AboutBoxTest::fixedPlaces() {
     QFETCH(QString, control);
     QFETCH(QRect, place);
     Tfrm_About box;
@@ -113,15 +113,14 @@ void AboutBoxTest::fixedPlaces()
     QCOMPARE(widget->geometry(), place);
 }
 
-void AboutBoxTest::labelsSizedToTheirTextKeepTheirPlacesAndDoNotOverlap()
-{
+void AboutBoxTest::labelsSizedToTheirTextKeepTheirPlacesAndDoNotOverlap() {
     Tfrm_About box;
     box.show();
     const struct {
         QLabel* label;
         QPoint place;
     } labels[] = {
-        {box.Label2, {253, 9}}, {box.Label1, {252, 8}},  {box.Label8, {8, 200}},
+        {box.Label2, {253, 9}},   {box.Label1, {252, 8}},    {box.Label8, {8, 200}},
         {box.Label9, {120, 200}}, {box.Label10, {344, 200}}, {box.Label11, {430, 200}},
     };
     for (const auto& [label, place] : labels) {
@@ -138,8 +137,7 @@ void AboutBoxTest::labelsSizedToTheirTextKeepTheirPlacesAndDoNotOverlap()
     QVERIFY(box.Label2->geometry().right() < 474);
 }
 
-void AboutBoxTest::shadowedNameIsWhiteUnderneathOnePixelRightAndBelow()
-{
+void AboutBoxTest::shadowedNameIsWhiteUnderneathOnePixelRightAndBelow() {
     Tfrm_About box;
     box.show();
     QCOMPARE(box.Label2->pos() - box.Label1->pos(), QPoint(1, 1));
@@ -158,8 +156,7 @@ void AboutBoxTest::shadowedNameIsWhiteUnderneathOnePixelRightAndBelow()
     }
 }
 
-void AboutBoxTest::clientAreaIsFixedAndTheTitleBarHasNoButtons()
-{
+void AboutBoxTest::clientAreaIsFixedAndTheTitleBarHasNoButtons() {
     Tfrm_About box;
     QCOMPARE(box.size(), QSize(474, 226));
     QCOMPARE(box.minimumSize(), QSize(474, 226));
@@ -167,14 +164,13 @@ void AboutBoxTest::clientAreaIsFixedAndTheTitleBarHasNoButtons()
     const Qt::WindowFlags flags = box.windowFlags();
     QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
     QVERIFY(flags.testFlag(Qt::WindowTitleHint));
-    for (Qt::WindowType button : {Qt::WindowCloseButtonHint, Qt::WindowSystemMenuHint,
-                                  Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint,
-                                  Qt::WindowContextHelpButtonHint})
+    for (Qt::WindowType button :
+         {Qt::WindowCloseButtonHint, Qt::WindowSystemMenuHint, Qt::WindowMinimizeButtonHint,
+          Qt::WindowMaximizeButtonHint, Qt::WindowContextHelpButtonHint})
         QVERIFY(!flags.testFlag(button));
 }
 
-void AboutBoxTest::pictureFillsThePanel()
-{
+void AboutBoxTest::pictureFillsThePanel() {
     Tfrm_About box;
     box.show();
     const QPixmap picture = box.Image1->pixmap();
@@ -184,8 +180,7 @@ void AboutBoxTest::pictureFillsThePanel()
     QCOMPARE(box.Image1->parentWidget(), box.Panel1);
 }
 
-void AboutBoxTest::startUpLeavesTheFontsPictureAndGlyphToTheFirstShowing()
-{
+void AboutBoxTest::startUpLeavesTheFontsPictureAndGlyphToTheFirstShowing() {
     // The box is built at start-up, before the main window shows: its
     // creation handler has run, but nothing only showing needs is done yet.
     Tfrm_About box;
@@ -204,8 +199,7 @@ void AboutBoxTest::startUpLeavesTheFontsPictureAndGlyphToTheFirstShowing()
 // Run at the screen's own scale and again with QT_SCALE_FACTOR=2: the
 // picture and the glyph are drawn from images made for that scale, not
 // blown up from the ones for a plain screen.
-void AboutBoxTest::pictureAndGlyphAreDrawnAtTheScreensScale()
-{
+void AboutBoxTest::pictureAndGlyphAreDrawnAtTheScreensScale() {
     Tfrm_About box;
     box.show();
     const qreal scale = box.devicePixelRatioF() > 1.0 ? 2.0 : 1.0;
@@ -214,16 +208,15 @@ void AboutBoxTest::pictureAndGlyphAreDrawnAtTheScreensScale()
     QCOMPARE(picture.size(), QSize(225, 175) * scale);
     QCOMPARE(box.Image1->size(), QSize(225, 175));
 
-    const QString glyphFile = scale > 1.0 ? QStringLiteral(":/unitora/icons/ok@2x.png")
-                                          : QStringLiteral(":/unitora/icons/ok.png");
+    const QString glyphFile =
+        scale > 1.0 ? QStringLiteral(":/unitora/icons/ok@2x.png") : QStringLiteral(":/unitora/icons/ok.png");
     const QImage glyph = box.OKButton->icon().pixmap(box.OKButton->iconSize(), scale).toImage();
     QCOMPARE(glyph.size(), QSize(16, 16) * scale);
     QCOMPARE(glyph.convertToFormat(QImage::Format_ARGB32_Premultiplied),
              QImage(glyphFile).convertToFormat(QImage::Format_ARGB32_Premultiplied));
 }
 
-void AboutBoxTest::readsTheSameOnADarkPaletteAsOnALightOne()
-{
+void AboutBoxTest::readsTheSameOnADarkPaletteAsOnALightOne() {
     const QPalette desktop = QApplication::palette();
     QPalette dark(QColor(0x35, 0x35, 0x35), QColor(0x2a, 0x2a, 0x2a));
     dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
@@ -237,7 +230,7 @@ void AboutBoxTest::readsTheSameOnADarkPaletteAsOnALightOne()
         QApplication::setPalette(desktopPalette);
         Tfrm_About box;
         box.show();
-        QList<QRgb> seen {box.palette().color(QPalette::Window).rgb()};
+        QList<QRgb> seen{box.palette().color(QPalette::Window).rgb()};
         for (QLabel* label : box.findChildren<QLabel*>())
             seen << label->palette().color(label->foregroundRole()).rgb();
         seen << box.OKButton->palette().color(QPalette::ButtonText).rgb()
@@ -253,14 +246,13 @@ void AboutBoxTest::readsTheSameOnADarkPaletteAsOnALightOne()
     Tfrm_About box;
     const QColor face = box.palette().color(QPalette::Window);
     QVERIFY2(face.lightness() >= 160, qPrintable(face.name()));
-    for (QLabel* label : {box.Label1, box.Label3, box.Label6, box.Label8, box.Label9, box.Label10,
-                          box.Label11})
+    for (QLabel* label :
+         {box.Label1, box.Label3, box.Label6, box.Label8, box.Label9, box.Label10, box.Label11})
         QCOMPARE(label->palette().color(QPalette::WindowText), QColor(Qt::black));
     QCOMPARE(box.Label2->palette().color(QPalette::WindowText), QColor(Qt::white));
 }
 
-void AboutBoxTest::closingGivesTheKeyboardBackToTheMainWindow()
-{
+void AboutBoxTest::closingGivesTheKeyboardBackToTheMainWindow() {
     QWidget converter;
     converter.show();
     converter.activateWindow();
@@ -270,8 +262,7 @@ void AboutBoxTest::closingGivesTheKeyboardBackToTheMainWindow()
     QTRY_COMPARE(QApplication::activeWindow(), &converter);
 }
 
-void AboutBoxTest::showsTheUnitCountOfTheTables()
-{
+void AboutBoxTest::showsTheUnitCountOfTheTables() {
     Tfrm_About box;
     QString shown;
     QString platform;
@@ -286,8 +277,7 @@ void AboutBoxTest::showsTheUnitCountOfTheTables()
     QVERIFY(box.Label9->font().bold());
 }
 
-void AboutBoxTest::opensModallyWithTheFocusOnOk()
-{
+void AboutBoxTest::opensModallyWithTheFocusOnOk() {
     QWidget converter;
     converter.show();
     Tfrm_About box(&converter);
@@ -306,18 +296,17 @@ void AboutBoxTest::opensModallyWithTheFocusOnOk()
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
 }
 
-void AboutBoxTest::firstShowingIsCentredThenTheBoxReopensWhereItWasLeft()
-{
+void AboutBoxTest::firstShowingIsCentredThenTheBoxReopensWhereItWasLeft() {
     Tfrm_About box;
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     QPoint first;
     WhileShown(box, 163, [&] {
         first = box.pos();
-        box.move(37, 52);   // the user drags it away
+        box.move(37, 52); // the user drags it away
         box.OKButton->click();
     });
-    QCOMPARE(first, QPoint(screen.left() + (screen.width() - 474) / 2,
-                           screen.top() + (screen.height() - 226) / 2));
+    QCOMPARE(first,
+             QPoint(screen.left() + (screen.width() - 474) / 2, screen.top() + (screen.height() - 226) / 2));
 
     QPoint second;
     WhileShown(box, 163, [&] {
@@ -327,8 +316,7 @@ void AboutBoxTest::firstShowingIsCentredThenTheBoxReopensWhereItWasLeft()
     QCOMPARE(second, QPoint(37, 52));
 }
 
-void AboutBoxTest::okHidesTheBoxWithoutDestroyingIt()
-{
+void AboutBoxTest::okHidesTheBoxWithoutDestroyingIt() {
     QPointer<Tfrm_About> box = new Tfrm_About;
     bool visibleWhileOpen = false;
     WhileShown(*box, 163, [&] {
@@ -352,8 +340,7 @@ void AboutBoxTest::okHidesTheBoxWithoutDestroyingIt()
     delete box;
 }
 
-void AboutBoxTest::keys_data()
-{
+void AboutBoxTest::keys_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<bool>("closes");
     QTest::newRow("Enter presses the default button") << int(Qt::Key_Return) << true;
@@ -362,8 +349,7 @@ void AboutBoxTest::keys_data()
     QTest::newRow("Escape: there is no Cancel to press") << int(Qt::Key_Escape) << false;
 }
 
-void AboutBoxTest::keys()
-{
+void AboutBoxTest::keys() {
     QFETCH(int, key);
     QFETCH(bool, closes);
     Tfrm_About box;
@@ -371,8 +357,7 @@ void AboutBoxTest::keys()
     WhileShown(box, 163, [&] {
         QTest::keyClick(box.focusWidget() ? box.focusWidget() : &box, Qt::Key(key));
         openAfterKey = box.isVisible();
-        if (openAfterKey)
-            box.OKButton->click();
+        if (openAfterKey) box.OKButton->click();
     });
     QCOMPARE(openAfterKey, !closes);
     QVERIFY(box.isHidden());

@@ -30,14 +30,12 @@ using unitora::ui::UnitoraProgram;
 
 namespace {
 
-QByteArray ReadAll(const QString& path)
-{
+QByteArray ReadAll(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-void WriteAll(const QString& path, const QByteArray& text)
-{
+void WriteAll(const QString& path, const QByteArray& text) {
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(text);
@@ -51,18 +49,16 @@ using Action = std::function<void(UnitoraProgram&)>;
 // fails instead of hanging.
 class SignalIntoBox : public QObject {
 public:
-    SignalIntoBox()
-    {
+    SignalIntoBox() {
         timer_.setInterval(10);
         connect(&timer_, &QTimer::timeout, this, [this] { Poll(); });
         timer_.start();
     }
-    QString boxSeen;        // class of the box that was open at the signal
+    QString boxSeen; // class of the box that was open at the signal
     bool boxOutlivedSignal = false;
 
 private:
-    void Poll()
-    {
+    void Poll() {
         QWidget* box = QApplication::activeModalWidget();
         if (!box) {
             polls_ = 0;
@@ -73,8 +69,7 @@ private:
             ::raise(SIGTERM);
         } else if (++polls_ > 500) {
             boxOutlivedSignal = true;
-            if (auto* dialog = qobject_cast<QDialog*>(box))
-                dialog->reject();
+            if (auto* dialog = qobject_cast<QDialog*>(box)) dialog->reject();
         }
     }
     QTimer timer_;
@@ -84,26 +79,22 @@ private:
 // Standard error of this process, caught while the object lives.
 class CapturedStderr {
 public:
-    CapturedStderr()
-    {
+    CapturedStderr() {
         file_.open();
         std::fflush(stderr);
         saved_ = ::dup(2);
         ::dup2(file_.handle(), 2);
     }
     ~CapturedStderr() { Release(); }
-    QByteArray Text()
-    {
+    QByteArray Text() {
         Release();
         file_.seek(0);
         return file_.readAll();
     }
 
 private:
-    void Release()
-    {
-        if (saved_ < 0)
-            return;
+    void Release() {
+        if (saved_ < 0) return;
         std::fflush(stderr);
         ::dup2(saved_, 2);
         ::close(saved_);
@@ -114,17 +105,15 @@ private:
 };
 // Whether a shared object whose file name contains `name` is mapped into
 // this process.
-bool Loaded(const char* name)
-{
+bool Loaded(const char* name) {
     struct Search {
         const char* name;
         bool found;
-    } search {name, false};
+    } search{name, false};
     dl_iterate_phdr(
         [](dl_phdr_info* info, size_t, void* data) {
             auto* s = static_cast<Search*>(data);
-            if (info->dlpi_name && std::strstr(info->dlpi_name, s->name))
-                s->found = true;
+            if (info->dlpi_name && std::strstr(info->dlpi_name, s->name)) s->found = true;
             return 0;
         },
         &search);
@@ -152,8 +141,7 @@ private slots:
     void windowIconComesOnceTheWindowHasPainted();
 };
 
-void StartupTest::creationPrecedesShowing()
-{
+void StartupTest::creationPrecedesShowing() {
     FakeServices services;
     QTemporaryDir dir;
     UnitoraProgram program(dir.filePath(QStringLiteral("UNITORA.INI")));
@@ -167,19 +155,20 @@ void StartupTest::creationPrecedesShowing()
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("UNITORA.INI"))));
 }
 
-void StartupTest::everyWayOutSavesOnce_data()
-{
+void StartupTest::everyWayOutSavesOnce_data() {
     QTest::addColumn<Action>("wayOut");
     QTest::newRow("Action > Exit") << Action([](UnitoraProgram& p) { p.MainWindow().Exit1->trigger(); });
     QTest::newRow("close box") << Action([](UnitoraProgram& p) { p.MainWindow().close(); });
-    QTest::newRow("session end")
-        << Action([](UnitoraProgram& p) { p.SessionEnding(); QCoreApplication::quit(); });
+    QTest::newRow("session end") << Action([](UnitoraProgram& p) {
+        p.SessionEnding();
+        QCoreApplication::quit();
+    });
     for (int s : {SIGTERM, SIGINT, SIGHUP})
-        QTest::newRow(qPrintable(QStringLiteral("signal %1").arg(s))) << Action([s](UnitoraProgram&) { ::raise(s); });
+        QTest::newRow(qPrintable(QStringLiteral("signal %1").arg(s)))
+            << Action([s](UnitoraProgram&) { ::raise(s); });
 }
 
-void StartupTest::everyWayOutSavesOnce()
-{
+void StartupTest::everyWayOutSavesOnce() {
     QFETCH(Action, wayOut);
     // A quit request left over from an earlier row must not end this one.
     QCoreApplication::sendPostedEvents();
@@ -199,13 +188,14 @@ void StartupTest::everyWayOutSavesOnce()
     QVERIFY(services.errors.isEmpty());
 }
 
-void StartupTest::loadErrorIsShownOnceAndLoadingGoesOn()
-{
+void StartupTest::loadErrorIsShownOnceAndLoadingGoesOn() {
     FakeServices services;
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("UNITORA.INI"));
-    WriteAll(file, "[Unitora]\nTabIndex=13\n[Length]\nFormatIn=0\nFormatOut=1\nValueIn=5\n"
-                   "[Area]\nFormatIn=1\nFormatOut=1\nValueIn=1e4933\n[Light]\nFormatIn=2\nFormatOut=0\nValueIn=1\n");
+    WriteAll(
+        file,
+        "[Unitora]\nTabIndex=13\n[Length]\nFormatIn=0\nFormatOut=1\nValueIn=5\n"
+        "[Area]\nFormatIn=1\nFormatOut=1\nValueIn=1e4933\n[Light]\nFormatIn=2\nFormatOut=0\nValueIn=1\n");
     UnitoraProgram program(file);
     QCOMPARE(services.errors, QStringList{QStringLiteral("Tab index out of bounds.")});
     auto& w = program.MainWindow();
@@ -217,8 +207,7 @@ void StartupTest::loadErrorIsShownOnceAndLoadingGoesOn()
     QCOMPARE(w.Pages[12].txt_Out->text(), QStringLiteral("4"));
 }
 
-void StartupTest::saveErrorIsShownOnceAndExitStillSucceeds()
-{
+void StartupTest::saveErrorIsShownOnceAndExitStillSucceeds() {
     FakeServices services;
     QTemporaryDir dir;
     // The settings folder's place is taken by a file: no write can succeed,
@@ -231,8 +220,7 @@ void StartupTest::saveErrorIsShownOnceAndExitStillSucceeds()
     QCOMPARE(services.errors, QStringList{QStringLiteral("Unable to write to UNITORA.INI.")});
 }
 
-void StartupTest::frameOffEveryScreenComesBackOnScreen()
-{
+void StartupTest::frameOffEveryScreenComesBackOnScreen() {
     FakeServices services;
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("UNITORA.INI"));
@@ -246,8 +234,7 @@ void StartupTest::frameOffEveryScreenComesBackOnScreen()
     QVERIFY(services.errors.isEmpty());
 }
 
-void StartupTest::opensReadyToTypeOnTheStoredPage()
-{
+void StartupTest::opensReadyToTypeOnTheStoredPage() {
     QCoreApplication::sendPostedEvents();
     FakeServices services;
     QTemporaryDir dir;
@@ -274,14 +261,13 @@ void StartupTest::opensReadyToTypeOnTheStoredPage()
     QCOMPARE(typed, QStringLiteral("7"));
 }
 
-void StartupTest::signalDuringAStartUpErrorBoxSavesOnceAndEnds()
-{
+void StartupTest::signalDuringAStartUpErrorBoxSavesOnceAndEnds() {
     QCoreApplication::sendPostedEvents();
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("UNITORA.INI"));
     WriteAll(file, "[Unitora]\nTabIndex=13\n[Length]\nFormatIn=0\nFormatOut=1\nValueIn=5\n");
     SignalIntoBox signal;
-    UnitoraProgram program(file);   // the load error's box opens in here
+    UnitoraProgram program(file); // the load error's box opens in here
     QCOMPARE(signal.boxSeen, QStringLiteral("QMessageBox"));
     QVERIFY(!signal.boxOutlivedSignal);
     QCOMPARE(program.Run(), 0);
@@ -292,8 +278,7 @@ void StartupTest::signalDuringAStartUpErrorBoxSavesOnceAndEnds()
     QVERIFY2(text.contains("[Length]\nFormatIn=0\nFormatOut=1\nValueIn=5\n"), text.constData());
 }
 
-void StartupTest::signalWhileABoxIsOpenTakesTheNormalWayOut_data()
-{
+void StartupTest::signalWhileABoxIsOpenTakesTheNormalWayOut_data() {
     QTest::addColumn<Action>("openBox");
     QTest::addColumn<bool>("writable");
     QTest::newRow("About box") << Action([](UnitoraProgram& p) { p.MainWindow().About1->trigger(); }) << true;
@@ -304,15 +289,13 @@ void StartupTest::signalWhileABoxIsOpenTakesTheNormalWayOut_data()
                                     << false;
 }
 
-void StartupTest::signalWhileABoxIsOpenTakesTheNormalWayOut()
-{
+void StartupTest::signalWhileABoxIsOpenTakesTheNormalWayOut() {
     QFETCH(Action, openBox);
     QFETCH(bool, writable);
     QCoreApplication::sendPostedEvents();
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("UNITORA.INI"));
-    if (!writable)
-        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("UNITORA.INI")));
+    if (!writable) QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("UNITORA.INI")));
     UnitoraProgram program(file);
     SignalIntoBox signal;
     QTimer::singleShot(0, &program.MainWindow(), [&] {
@@ -332,14 +315,13 @@ void StartupTest::signalWhileABoxIsOpenTakesTheNormalWayOut()
     }
 }
 
-void StartupTest::signalWithAnUnwritableFileReportsOnStandardError()
-{
+void StartupTest::signalWithAnUnwritableFileReportsOnStandardError() {
     QCoreApplication::sendPostedEvents();
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("UNITORA.INI"));
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("UNITORA.INI")));
     UnitoraProgram program(file);
-    SignalIntoBox boxes;   // would answer a box; none may open
+    SignalIntoBox boxes; // would answer a box; none may open
     QTimer::singleShot(0, &program.MainWindow(), [] { ::raise(SIGTERM); });
     CapturedStderr err;
     QCOMPARE(program.Run(), 0);
@@ -348,13 +330,13 @@ void StartupTest::signalWithAnUnwritableFileReportsOnStandardError()
     QCOMPARE(err.Text(), QByteArray("unitora: Unable to write to UNITORA.INI.\n"));
 }
 
-void StartupTest::hugeStoredFrameIsFittedToTheScreen()
-{
+void StartupTest::hugeStoredFrameIsFittedToTheScreen() {
     FakeServices services;
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("UNITORA.INI"));
-    WriteAll(file, "[Unitora]\nFormTop=2147483647\nFormLeft=2147483647\n"
-                   "FormWidth=2147483647\nFormHeight=2147483647\n");
+    WriteAll(file,
+             "[Unitora]\nFormTop=2147483647\nFormLeft=2147483647\n"
+             "FormWidth=2147483647\nFormHeight=2147483647\n");
     UnitoraProgram program(file);
     auto& w = program.MainWindow();
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
@@ -365,15 +347,15 @@ void StartupTest::hugeStoredFrameIsFittedToTheScreen()
     QCOMPARE(program.Run(), 0);
     // The fitted frame is what the next start reads: the file heals.
     const QByteArray text = ReadAll(file);
-    QVERIFY2(text.contains(QByteArray("FormWidth=") + QByteArray::number(w.FrameWidth()) + '\n'), text.constData());
+    QVERIFY2(text.contains(QByteArray("FormWidth=") + QByteArray::number(w.FrameWidth()) + '\n'),
+             text.constData());
     QVERIFY(!text.contains("2147483647"));
 }
 
 QTEST_MAIN(StartupTest)
 #include "startup_test.moc"
 
-void StartupTest::helpLibrariesWaitForTheFirstHelpCommand()
-{
+void StartupTest::helpLibrariesWaitForTheFirstHelpCommand() {
     FakeServices services;
     QTemporaryDir dir;
     UnitoraProgram program(dir.filePath(QStringLiteral("UNITORA.INI")));
@@ -389,14 +371,12 @@ void StartupTest::helpLibrariesWaitForTheFirstHelpCommand()
     QVERIFY(Loaded("libQt6Help"));
     QWidget* help = nullptr;
     for (QWidget* window : QApplication::topLevelWidgets())
-        if (window->isVisible() && window != &program.MainWindow())
-            help = window;
+        if (window->isVisible() && window != &program.MainWindow()) help = window;
     QVERIFY(help);
     QCOMPARE(help->windowTitle(), QStringLiteral("Unitora Help"));
 }
 
-void StartupTest::windowIconComesOnceTheWindowHasPainted()
-{
+void StartupTest::windowIconComesOnceTheWindowHasPainted() {
     FakeServices services;
     QTemporaryDir dir;
     QApplication::setWindowIcon(QIcon());
@@ -404,8 +384,7 @@ void StartupTest::windowIconComesOnceTheWindowHasPainted()
     QVERIFY(QApplication::windowIcon().isNull());
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &program.MainWindow(), [&] {
-        if (!QApplication::windowIcon().isNull())
-            program.MainWindow().close();
+        if (!QApplication::windowIcon().isNull()) program.MainWindow().close();
     });
     poll.start(10);
     QTimer::singleShot(5000, &program.MainWindow(), [&] { program.MainWindow().close(); });

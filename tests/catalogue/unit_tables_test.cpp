@@ -50,8 +50,9 @@ TEST(UnitTables, CategoriesInOrderWithTheirCountsNamesAndEnds) {
 
 TEST(UnitTables, TotalIsTheSumOfTheTables) {
     EXPECT_EQ(TotalUnitCount(), 163);
-    const int sum = std::accumulate(std::begin(Shapes), std::end(Shapes), 0,
-                                    [](int total, const TableShape& s) { return total + static_cast<int>(s.count); });
+    const int sum =
+        std::accumulate(std::begin(Shapes), std::end(Shapes), 0,
+                        [](int total, const TableShape& s) { return total + static_cast<int>(s.count); });
     EXPECT_EQ(TotalUnitCount(), sum);
 }
 
@@ -147,7 +148,9 @@ TEST(UnitTables, EveryRowMatchesTheUnitListFile) {
 }
 
 TEST(UnitTables, SharedFactorsStayInBothRows) {
-    struct Pair { int category, a, b; };
+    struct Pair {
+        int category, a, b;
+    };
     for (const Pair& p : {Pair{Light, 1, 3}, Pair{Pressure, 7, 8}, Pair{Force, 1, 3}, Pair{Energy, 1, 5}}) {
         const auto table = UnitTable(p.category);
         SCOPED_TRACE(std::string(table[p.a].Name) + " / " + std::string(table[p.b].Name));
@@ -169,9 +172,9 @@ TEST(UnitTables, NearlyEqualFactorsKeepTheirOwnLastDigit) {
 
 TEST(UnitTables, BaseUnitsHaveFactorOne) {
     const std::pair<int, std::string_view> bases[] = {
-        {Length, "meter"}, {Area, "meter²"}, {Volume, "meter³"}, {Time, "day"},
-        {Speed, "meter/sec"}, {Mass, "kilogram"}, {Force, "newton"}, {Energy, "joule"},
-        {Power, "watt"}, {Pressure, "pascal"}, {Angle, "degree"}, {Light, "foot-candle"},
+        {Length, "meter"},    {Area, "meter²"},     {Volume, "meter³"}, {Time, "day"},
+        {Speed, "meter/sec"}, {Mass, "kilogram"},   {Force, "newton"},  {Energy, "joule"},
+        {Power, "watt"},      {Pressure, "pascal"}, {Angle, "degree"},  {Light, "foot-candle"},
     };
     for (const auto& [category, name] : bases) {
         int found = 0;
@@ -208,7 +211,7 @@ TEST(UnitTables, RadianAndGradeAreTheNearestExtendedQuotients) {
     const Quad offset = radian - Quad(nearest);
     ASSERT_LT(offset < 0 ? -offset : offset, Quad(ulp) * Quad(0.49L));
     EXPECT_EQ(AngleUnits[1].Factor, nearest);
-    EXPECT_EQ(AngleUnits[2].Factor, 10.0L / 9.0L);  // one correctly rounded division
+    EXPECT_EQ(AngleUnits[2].Factor, 10.0L / 9.0L); // one correctly rounded division
 }
 
 // Name lengths and factor signs are checked when the catalogue is compiled;
@@ -216,7 +219,9 @@ TEST(UnitTables, RadianAndGradeAreTheNearestExtendedQuotients) {
 TEST(UnitTables, NamesAreUtf8CountedInCharacters) {
     EXPECT_EQ(AreaUnits[0].Name, "kilometer\xC2\xB2");
     EXPECT_EQ(VolumeUnits[0].Name, "meter\xC2\xB3");
-    EXPECT_EQ(TemperatureUnits[4].Name, "R\xC3\xA9" "aumur");
+    EXPECT_EQ(TemperatureUnits[4].Name,
+              "R\xC3\xA9"
+              "aumur");
     EXPECT_EQ(NameLength("kilometer²"), 10);
     EXPECT_EQ(NameLength("Réaumur"), 7);
 }

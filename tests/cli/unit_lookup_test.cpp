@@ -59,17 +59,30 @@ TEST(UnitAliases, EveryAliasFindsItsOwnUnitAndNoOther) {
 TEST(UnitAliases, SymbolsKeepTheirCaseAndNamesTakeAny) {
     struct Case {
         const char* text;
-        int category;    // -1: unknown everywhere
+        int category; // -1: unknown everywhere
         const char* unit;
     };
     const Case cases[] = {
-        {"mm", Length, "millimeter"},   {"Mm", -1, nullptr},          {"MM", -1, nullptr},
-        {"c", Speed, "c (light)"},      {"C", Temperature, "Celsius"}, {"km", Length, "kilometer"},
-        {"KM", -1, nullptr},            {"KILOMETERS", Length, "kilometer"},
-        {"Miles Per Hour", Speed, "mile/hour"}, {"feet", Length, "foot"}, {"inches", Length, "inch"},
-        {"µm", Length, "micrometer"},   {"um", Length, "micrometer"}, {"°C", Temperature, "Celsius"},
-        {"degF", Temperature, "Fahrenheit"}, {"fl oz", Volume, "ounce (fluid)"}, {"L", Volume, "liter"},
-        {"l", Volume, "liter"},         {"kWh", Energy, "kilowatt-hour"}, {"kwh", -1, nullptr},
+        {"mm", Length, "millimeter"},
+        {"Mm", -1, nullptr},
+        {"MM", -1, nullptr},
+        {"c", Speed, "c (light)"},
+        {"C", Temperature, "Celsius"},
+        {"km", Length, "kilometer"},
+        {"KM", -1, nullptr},
+        {"KILOMETERS", Length, "kilometer"},
+        {"Miles Per Hour", Speed, "mile/hour"},
+        {"feet", Length, "foot"},
+        {"inches", Length, "inch"},
+        {"µm", Length, "micrometer"},
+        {"um", Length, "micrometer"},
+        {"°C", Temperature, "Celsius"},
+        {"degF", Temperature, "Fahrenheit"},
+        {"fl oz", Volume, "ounce (fluid)"},
+        {"L", Volume, "liter"},
+        {"l", Volume, "liter"},
+        {"kWh", Energy, "kilowatt-hour"},
+        {"kwh", -1, nullptr},
     };
     for (const Case& c : cases) {
         const auto found = FindUnits(c.text);

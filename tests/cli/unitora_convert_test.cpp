@@ -32,7 +32,7 @@ struct RunResult {
     int status = -1;
     std::string out;
     std::string err;
-    long maxResidentKb = 0;  // the child's peak resident memory
+    long maxResidentKb = 0; // the child's peak resident memory
 };
 
 class Cli : public ::testing::Test {
@@ -77,8 +77,10 @@ protected:
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 0, inputFile.c_str(), O_RDONLY, 0);
-        if (outputPath != nullptr) posix_spawn_file_actions_addopen(&actions, 1, outputPath, O_WRONLY, 0);
-        else posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
+        if (outputPath != nullptr)
+            posix_spawn_file_actions_addopen(&actions, 1, outputPath, O_WRONLY, 0);
+        else
+            posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
         posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
         posix_spawn_file_actions_addclose(&actions, outPipe[0]);
         posix_spawn_file_actions_addclose(&actions, errPipe[0]);
@@ -213,10 +215,12 @@ TEST_F(Cli, BatchGivesOneLineForEveryLineAndNeverStops) {
     // Malformed lines, overflow and unusual texts among good ones; each output
     // line must equal what the library gives for the same page state.
     std::mt19937 random(17);
+    // clang-format off
     const std::vector<std::string> texts = {
         "1", "12x", "", " ", "  12", "1e4933", "-0", "1e5120", "98.6", ".5", "5.", "1e-4940",
         "0.000099999999996", "12345678901", "1,5", "-e2", std::string(3000, '9'),
         std::string("1\0" "5", 3), "\xC3\xA9", "1e5x", "3\t4"};
+    // clang-format on
     std::string input;
     std::vector<std::string> expected;
     for (int i = 0; i < 3000; ++i) {
@@ -232,7 +236,7 @@ TEST_F(Cli, BatchGivesOneLineForEveryLineAndNeverStops) {
             continue;
         }
         if (kind == 2) {
-            input += "0\t24\t1\t5\n";  // beyond the table
+            input += "0\t24\t1\t5\n"; // beyond the table
             expected.push_back("error:");
             continue;
         }
@@ -248,13 +252,17 @@ TEST_F(Cli, BatchGivesOneLineForEveryLineAndNeverStops) {
         const std::string& text = texts[random() % texts.size()];
         // Categories and units by number or by name, in mixed letter case.
         std::string categoryField = kind % 2 ? std::to_string(category) : std::string(CategoryName(category));
-        if (kind % 3 == 0) for (char& ch : categoryField) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-        const std::string inField = (kind % 5 == 0 && in >= 0) ? std::string(UnitTable(category)[static_cast<std::size_t>(in)].Name) : std::to_string(in);
+        if (kind % 3 == 0)
+            for (char& ch : categoryField)
+                ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        const std::string inField = (kind % 5 == 0 && in >= 0)
+                                        ? std::string(UnitTable(category)[static_cast<std::size_t>(in)].Name)
+                                        : std::to_string(in);
         input += categoryField + "\t" + inField + "\t" + std::to_string(out) + "\t" + text + "\n";
         const ConvertOutcome converted = ConvertText(category, text, in, out);
         expected.push_back(converted.ec == Overflow ? "error: Floating point overflow." : converted.text);
     }
-    input += "0\t0\t1\t2";  // no newline at the end
+    input += "0\t0\t1\t2"; // no newline at the end
     expected.push_back("2000");
 
     const RunResult r = Run({"--batch", "--decimal-mark", "."}, input);
@@ -290,7 +298,8 @@ TEST_F(Cli, DecimalMarkComesFromTheLocaleUnlessGiven) {
 
 TEST_F(Cli, BatchReadsVeryLongLines) {
     const std::string longText(100000, '7');
-    const RunResult r = Run({"--batch"}, "0\t1\t1\t" + longText + "\n0\t1\t1\t0." + std::string(100000, '0') + "1\n");
+    const RunResult r =
+        Run({"--batch"}, "0\t1\t1\t" + longText + "\n0\t1\t1\t0." + std::string(100000, '0') + "1\n");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "error: Floating point overflow.\n0\n");
 }
@@ -306,9 +315,11 @@ TEST_F(Cli, VersionLinesAsGnuToolsWriteThem) {
 
 TEST_F(Cli, EveryModeReportsAFailedWrite) {
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    // clang-format off
     const std::vector<std::vector<std::string>> modes = {
         {"5", "kilometer", "mile"}, {"--list"}, {"--list", "Length"}, {"--help"}, {"--version"},
         {"--batch"}, {"-", "km", "mi"}, {"12x", "meter", "meter"}};
+    // clang-format on
     for (const auto& args : modes) {
         const RunResult r = Run(args, "0\t0\t1\t5\n5\n", {"LC_ALL=C"}, "/dev/full");
         EXPECT_EQ(r.status, 2) << args[0];
@@ -322,9 +333,11 @@ TEST_F(Cli, DecimalMarkIsOnePrintableCharacterThatCannotBeMistaken) {
         EXPECT_EQ(r.status, 0) << mark << r.err;
         EXPECT_EQ(r.out, "0" + mark + "5\n");
     }
+    // clang-format off
     for (const std::string mark : {"\n", "5", "0", "+", "-", "E", "e", " ", "\t", "\r", "\x7F", "\x1B",
                                    "\xC2\x85" /* NEL */, "\xC2\xA0" /* no-break space */, "\xE2\x80\xAE",
                                    "\xFF", "\xC3", "\xC0\xAE" /* overlong . */, ",,", ""}) {
+        // clang-format on
         const RunResult r = Run({"--decimal-mark", mark, "0.5", "meter", "meter"});
         EXPECT_EQ(r.status, 2) << "[" << mark << "]";
         EXPECT_EQ(r.out, "") << "[" << mark << "]";
@@ -336,9 +349,12 @@ TEST_F(Cli, DecimalMarkIsOnePrintableCharacterThatCannotBeMistaken) {
 TEST_F(Cli, ListShowsOneCategoryWhenAsked) {
     std::string expected = "0 Length\n";
     const auto table = UnitTable(Length);
-    for (std::size_t i = 0; i < table.size(); ++i) expected += "  " + std::to_string(i) + " " + std::string(table[i].Name) + "\n";
+    for (std::size_t i = 0; i < table.size(); ++i)
+        expected += "  " + std::to_string(i) + " " + std::string(table[i].Name) + "\n";
     for (const std::vector<std::string>& args : {std::vector<std::string>{"--list", "--category", "Length"},
-                                                  {"--list", "Length"}, {"--list", "0"}, {"--category=length", "--list"}}) {
+                                                 {"--list", "Length"},
+                                                 {"--list", "0"},
+                                                 {"--category=length", "--list"}}) {
         const RunResult r = Run(args);
         EXPECT_EQ(r.status, 0) << args[1];
         EXPECT_EQ(r.out, expected) << args[1];
@@ -358,7 +374,9 @@ TEST_F(Cli, CarriageReturnBeforeTheLineEndBelongsToTheLineEnd) {
 }
 
 TEST_F(Cli, MessagesShowControlBytesEscaped) {
-    const RunResult batch = Run({"--batch"}, "Len\x1b[2Jgth\t0\t1\t5\n0\t\x07\xC2\x9B" "31m\t1\t5\n");
+    const RunResult batch = Run({"--batch"},
+                                "Len\x1b[2Jgth\t0\t1\t5\n0\t\x07\xC2\x9B"
+                                "31m\t1\t5\n");
     EXPECT_EQ(batch.status, 0);
     const auto lines = Lines(batch.out);
     ASSERT_EQ(lines.size(), 2u) << batch.out;
@@ -494,11 +512,14 @@ TEST_F(Cli, EveryExampleOfTheManualPageRuns) {
     std::ifstream page(UNITORA_CONVERT_MAN_PAGE);
     ASSERT_TRUE(page) << UNITORA_CONVERT_MAN_PAGE;
     const auto plain = [](std::string line) {
+        // clang-format off
         const std::pair<const char*, const char*> escapes[] = {
             {"\\(aq", "'"}, {"\\(rs", "\\"}, {"\\(dq", "\""}, {"\\-", "-"}, {"\\(de", "\xC2\xB0"},
             {"\\(mc", "\xC2\xB5"}, {"\\(S2", "\xC2\xB2"}, {"\\e", "\\"}, {"\\&", ""}};
+        // clang-format on
         for (const auto& [from, to] : escapes) {
-            for (std::size_t at = line.find(from); at != std::string::npos; at = line.find(from, at + std::strlen(to)))
+            for (std::size_t at = line.find(from); at != std::string::npos;
+                 at = line.find(from, at + std::strlen(to)))
                 line.replace(at, std::strlen(from), to);
         }
         return line;
@@ -508,10 +529,14 @@ TEST_F(Cli, EveryExampleOfTheManualPageRuns) {
     for (std::string line; std::getline(page, line);) {
         if (line.rfind(".SH", 0) == 0) inExamples = line == ".SH EXAMPLES";
         if (!inExamples) continue;
-        if (line == ".nf") inText = true;
-        else if (line == ".fi") inText = false;
-        else if (inText && line.rfind("$ ", 0) == 0) examples.emplace_back(plain(line.substr(2)), "");
-        else if (inText && !examples.empty()) examples.back().second += plain(line) + "\n";
+        if (line == ".nf")
+            inText = true;
+        else if (line == ".fi")
+            inText = false;
+        else if (inText && line.rfind("$ ", 0) == 0)
+            examples.emplace_back(plain(line.substr(2)), "");
+        else if (inText && !examples.empty())
+            examples.back().second += plain(line) + "\n";
     }
     ASSERT_GE(examples.size(), 5u);
     const std::string folder = std::filesystem::path(UNITORA_CONVERT_PATH).parent_path().string();

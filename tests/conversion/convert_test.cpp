@@ -26,19 +26,19 @@ using Convert = ConvertFixture;
 
 TEST_F(Convert, ExamplesAcrossTheCategories) {
     const Row rows[] = {
-        {Length, "1", 0, 2, "100000"},         // kilometer -> centimeter: 1 / 0.001 * 100
-        {Length, "1", 0, 1, "1000"},           // kilometer -> meter
+        {Length, "1", 0, 2, "100000"}, // kilometer -> centimeter: 1 / 0.001 * 100
+        {Length, "1", 0, 1, "1000"},   // kilometer -> meter
         {Length, "5", 0, 1, "5000"},
-        {Area, "1", 3, 1, "1E-28"},            // barn -> meter²
-        {Time, "1", 7, 10, "86400"},           // day -> second
-        {Angle, "180", 0, 1, "3.141592654"},   // degree -> radian
-        {Angle, "1", 0, 2, "1.111111111"},     // degree -> grade
-        {Length, "1", 7, 1, "1609.344"},       // mile -> meter
-        {Mass, "1", 2, 0, "0.45359237"},       // pound -> kilogram
-        {Speed, "100", 0, 3, "27.77777778"},   // kilometer/hour -> meter/sec
-        {Energy, "1", 3, 1, "3600000"},        // kilowatt-hour -> joule: 3599999.99999712 at ten digits
-        {Light, "1", 1, 3, "1"},               // meter-candle -> lux share a factor
-        {Pressure, "1", 7, 8, "1"},            // torr -> millimeter mercury
+        {Area, "1", 3, 1, "1E-28"},          // barn -> meter²
+        {Time, "1", 7, 10, "86400"},         // day -> second
+        {Angle, "180", 0, 1, "3.141592654"}, // degree -> radian
+        {Angle, "1", 0, 2, "1.111111111"},   // degree -> grade
+        {Length, "1", 7, 1, "1609.344"},     // mile -> meter
+        {Mass, "1", 2, 0, "0.45359237"},     // pound -> kilogram
+        {Speed, "100", 0, 3, "27.77777778"}, // kilometer/hour -> meter/sec
+        {Energy, "1", 3, 1, "3600000"},      // kilowatt-hour -> joule: 3599999.99999712 at ten digits
+        {Light, "1", 1, 3, "1"},             // meter-candle -> lux share a factor
+        {Pressure, "1", 7, 8, "1"},          // torr -> millimeter mercury
     };
     for (const Row& row : rows) {
         EXPECT_EQ(ConvertText(row.category, row.text, row.in, row.out).text, row.expected)
@@ -49,19 +49,13 @@ TEST_F(Convert, ExamplesAcrossTheCategories) {
 TEST_F(Convert, TemperatureThroughCelsius) {
     enum { C, F, K, R, Re };
     const Row rows[] = {
-        {Temperature, "0", F, C, "-17.77777778"},
-        {Temperature, "0", K, C, "-273.15"},
-        {Temperature, "100", C, F, "212"},
-        {Temperature, "100", C, Re, "80"},
-        {Temperature, "-500", C, K, "-226.85"},  // no check against absolute zero
-        {Temperature, "32", F, C, "0"},
-        {Temperature, "212", F, K, "373.15"},
-        {Temperature, "0", C, R, "491.67"},
-        {Temperature, "80", Re, C, "100"},
-        {Temperature, "0", K, F, "-459.67"},
-        {Temperature, "-40", F, C, "-40"},
-        {Temperature, "1e5120", C, F, "INF"},
-        {Temperature, "-1e5120", K, Re, "INF"},
+        {Temperature, "0", F, C, "-17.77777778"}, {Temperature, "0", K, C, "-273.15"},
+        {Temperature, "100", C, F, "212"},        {Temperature, "100", C, Re, "80"},
+        {Temperature, "-500", C, K, "-226.85"}, // no check against absolute zero
+        {Temperature, "32", F, C, "0"},           {Temperature, "212", F, K, "373.15"},
+        {Temperature, "0", C, R, "491.67"},       {Temperature, "80", Re, C, "100"},
+        {Temperature, "0", K, F, "-459.67"},      {Temperature, "-40", F, C, "-40"},
+        {Temperature, "1e5120", C, F, "INF"},     {Temperature, "-1e5120", K, Re, "INF"},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(ConvertText(row.category, row.text, row.in, row.out).text, row.expected)
@@ -121,27 +115,23 @@ TEST_F(Convert, SameUnitOnBothSidesGivesTheValueRead) {
     for (int category = 0; category < CategoryCount; ++category) {
         for (std::size_t unit = 0; unit < UnitTable(category).size(); ++unit) {
             for (long double v : values) {
-                const long double result = ConvertNumber(category, v, static_cast<int>(unit), static_cast<int>(unit)).value;
+                const long double result =
+                    ConvertNumber(category, v, static_cast<int>(unit), static_cast<int>(unit)).value;
                 EXPECT_EQ(result, v) << CategoryName(category) << " " << unit;
             }
         }
     }
     EXPECT_EQ(ConvertText(Length, "12345678901", 7, 7).text, "1.23456789E10");
-    EXPECT_EQ(ConvertText(Length, "1e4932", 0, 0).text, "1E4932");  // no overflow through 0.001
+    EXPECT_EQ(ConvertText(Length, "1e4932", 0, 0).text, "1E4932"); // no overflow through 0.001
 }
 
 TEST_F(Convert, EmptyOutputWhenThereIsNothingToConvert) {
     const Row rows[] = {
-        {Length, "", 0, 1, ""},
-        {Length, "5", -1, 1, ""},
-        {Length, "5", 0, -1, ""},
-        {Length, "", -1, -1, ""},
-        {Length, "x", -1, 1, ""},           // no selection wins over a bad text
-        {Length, "1e4933", 0, -1, ""},      // and nothing is read
-        {Length, "5", 24, 1, ""},           // beyond the table: no selection
-        {Temperature, "5", 0, 5, ""},
-        {Light, "5", -7, 0, ""},
-        {13, "5", 0, 0, ""},
+        {Length, "", 0, 1, ""},        {Length, "5", -1, 1, ""}, {Length, "5", 0, -1, ""},
+        {Length, "", -1, -1, ""},      {Length, "x", -1, 1, ""}, // no selection wins over a bad text
+        {Length, "1e4933", 0, -1, ""},                           // and nothing is read
+        {Length, "5", 24, 1, ""},                                // beyond the table: no selection
+        {Temperature, "5", 0, 5, ""},  {Light, "5", -7, 0, ""},  {13, "5", 0, 0, ""},
         {-1, "5", 0, 0, ""},
     };
     for (const Row& row : rows) {
@@ -151,45 +141,59 @@ TEST_F(Convert, EmptyOutputWhenThereIsNothingToConvert) {
 }
 
 TEST_F(Convert, RejectedTextsShowInvalidNumber) {
-    for (const char* text : {" ", "12 ", "5.", "1.2.3", "1,5", "--5", "+-5", "- 5", "e", "1e",
-                             "1e+", "1e5x", "abc", "\t1"}) {
+    for (const char* text :
+         {" ", "12 ", "5.", "1.2.3", "1,5", "--5", "+-5", "- 5", "e", "1e", "1e+", "1e5x", "abc", "\t1"}) {
         for (int category : {Length, Temperature}) {
             EXPECT_EQ(ConvertText(category, text, 0, 1).text, "invalid number") << '"' << text << '"';
         }
     }
-    EXPECT_EQ(ConvertText(Length, std::string("1\0" "2", 3), 1, 1).text, "invalid number");
+    EXPECT_EQ(ConvertText(Length,
+                          std::string("1\0"
+                                      "2",
+                                      3),
+                          1, 1)
+                  .text,
+              "invalid number");
 }
 
 TEST_F(Convert, NumberTextEdgeCasesThroughAConversion) {
     const Row rows[] = {
-        {Length, "   12", 1, 1, "12"},   {Length, ".5", 1, 1, "0.5"},
-        {Length, "5.e2", 1, 1, "500"},   {Length, "+5", 1, 1, "5"},
-        {Length, "E5", 1, 1, "0"},       {Length, "-e2", 1, 1, "0"},
-        {Length, "1E+05", 1, 1, "100000"}, {Length, "1e-05", 1, 1, "1E-5"},
-        {Length, "-0", 1, 1, "0"},       {Length, "9999999999", 1, 1, "9999999999"},
-        {Length, "9999999999.5", 1, 1, "1E10"}, {Length, "0.0001", 1, 1, "0.0001"},
-        {Length, "0.00001", 1, 1, "1E-5"}, {Length, "0.000099999999996", 1, 1, "0.0001"},
-        {Length, "12345678901", 1, 1, "1.23456789E10"}, {Length, "1e4932", 1, 1, "1E4932"},
-        {Length, "1e5120", 1, 1, "INF"}, {Length, "0e5120", 1, 1, "INF"},
-        {Length, "-1e6000", 1, 1, "INF"}, {Length, "1e-4940", 1, 1, "0"},
+        {Length, "   12", 1, 1, "12"},
+        {Length, ".5", 1, 1, "0.5"},
+        {Length, "5.e2", 1, 1, "500"},
+        {Length, "+5", 1, 1, "5"},
+        {Length, "E5", 1, 1, "0"},
+        {Length, "-e2", 1, 1, "0"},
+        {Length, "1E+05", 1, 1, "100000"},
+        {Length, "1e-05", 1, 1, "1E-5"},
+        {Length, "-0", 1, 1, "0"},
+        {Length, "9999999999", 1, 1, "9999999999"},
+        {Length, "9999999999.5", 1, 1, "1E10"},
+        {Length, "0.0001", 1, 1, "0.0001"},
+        {Length, "0.00001", 1, 1, "1E-5"},
+        {Length, "0.000099999999996", 1, 1, "0.0001"},
+        {Length, "12345678901", 1, 1, "1.23456789E10"},
+        {Length, "1e4932", 1, 1, "1E4932"},
+        {Length, "1e5120", 1, 1, "INF"},
+        {Length, "0e5120", 1, 1, "INF"},
+        {Length, "-1e6000", 1, 1, "INF"},
+        {Length, "1e-4940", 1, 1, "0"},
         {Length, "1e-5120", 1, 1, "0"},
     };
-    for (const Row& row : rows) EXPECT_EQ(ConvertText(row.category, row.text, row.in, row.out).text, row.expected) << row.text;
+    for (const Row& row : rows)
+        EXPECT_EQ(ConvertText(row.category, row.text, row.in, row.out).text, row.expected) << row.text;
     EXPECT_EQ(ConvertText(Length, "." + std::string(5000, '0'), 1, 1).text, "0");
 }
 
 TEST_F(Convert, OverflowIsRaisedInReadingAndInArithmetic) {
     const Row rows[] = {
-        {Length, "1e4933", 1, 1, nullptr},
-        {Length, "1e5119", 1, 0, nullptr},
-        {Length, "1e4933x", 1, 1, nullptr},
-        {Length, "1e4932", 0, 2, nullptr},      // / 0.001 * 100
-        {Length, "1e4920", 1, 6, nullptr},      // * 10^15
-        {Length, "-1e4930", 0, 1, nullptr},
-        {Area, "1e4905", 1, 3, nullptr},        // * 10^28
-        {Temperature, "1.1e4932", 1, 0, nullptr},  // (v - 32) * 5
-        {Temperature, "-1.1e4932", 0, 1, nullptr}, // c * 9
-        {Temperature, "1e4932", 4, 2, nullptr},    // v * 1.25
+        {Length, "1e4933", 1, 1, nullptr},         {Length, "1e5119", 1, 0, nullptr},
+        {Length, "1e4933x", 1, 1, nullptr},        {Length, "1e4932", 0, 2, nullptr}, // / 0.001 * 100
+        {Length, "1e4920", 1, 6, nullptr},                                            // * 10^15
+        {Length, "-1e4930", 0, 1, nullptr},        {Area, "1e4905", 1, 3, nullptr},   // * 10^28
+        {Temperature, "1.1e4932", 1, 0, nullptr},                                     // (v - 32) * 5
+        {Temperature, "-1.1e4932", 0, 1, nullptr},                                    // c * 9
+        {Temperature, "1e4932", 4, 2, nullptr},                                       // v * 1.25
     };
     for (const Row& row : rows) {
         EXPECT_EQ(ConvertText(row.category, row.text, row.in, row.out).ec, Overflow)
@@ -207,7 +211,7 @@ TEST_F(Convert, OverflowIsRaisedInReadingAndInArithmetic) {
 TEST_F(Convert, InfinityPassesThroughAndTinyResultsShowZero) {
     EXPECT_EQ(ConvertText(Length, "1e5120", 0, 2).text, "INF");
     EXPECT_EQ(ConvertText(Length, "-1e5120", 6, 0).text, "INF");
-    EXPECT_EQ(ConvertText(Length, "1e-4930", 1, 0).text, "0");      // * 0.001 leaves the normal range
+    EXPECT_EQ(ConvertText(Length, "1e-4930", 1, 0).text, "0"); // * 0.001 leaves the normal range
     EXPECT_EQ(ConvertText(Area, "1e-4900", 3, 0).text, "0");
     EXPECT_EQ(ConvertNumber(Length, std::numeric_limits<long double>::infinity(), 0, 2).value,
               std::numeric_limits<long double>::infinity());

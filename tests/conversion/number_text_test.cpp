@@ -35,7 +35,7 @@ std::string Repeat(char c, std::size_t n) { return std::string(n, c); }
 
 struct SyntaxRow {
     std::string text;
-    int errorPosition;  // 0: accepted
+    int errorPosition; // 0: accepted
 };
 
 class Syntax : public ::testing::TestWithParam<SyntaxRow> {};
@@ -45,22 +45,29 @@ TEST_P(Syntax, ErrorPosition) {
     EXPECT_EQ(ParseNumber(row.text).ErrorPosition, row.errorPosition) << '"' << row.text << '"';
 }
 
-INSTANTIATE_TEST_SUITE_P(Accepted, Syntax, ::testing::Values(
-    SyntaxRow{"12", 0}, SyntaxRow{"   12", 0}, SyntaxRow{"+5", 0}, SyntaxRow{"-5", 0},
-    SyntaxRow{".5", 0}, SyntaxRow{"5.e2", 0}, SyntaxRow{"1.E5", 0}, SyntaxRow{"E5", 0},
-    SyntaxRow{"-e2", 0}, SyntaxRow{".e1", 0}, SyntaxRow{"1E+05", 0}, SyntaxRow{"1e-05", 0},
-    SyntaxRow{"-0", 0}, SyntaxRow{" -.5e-0", 0}, SyntaxRow{"007", 0}, SyntaxRow{"1.25", 0}));
+INSTANTIATE_TEST_SUITE_P(Accepted, Syntax,
+                         ::testing::Values(SyntaxRow{"12", 0}, SyntaxRow{"   12", 0}, SyntaxRow{"+5", 0},
+                                           SyntaxRow{"-5", 0}, SyntaxRow{".5", 0}, SyntaxRow{"5.e2", 0},
+                                           SyntaxRow{"1.E5", 0}, SyntaxRow{"E5", 0}, SyntaxRow{"-e2", 0},
+                                           SyntaxRow{".e1", 0}, SyntaxRow{"1E+05", 0}, SyntaxRow{"1e-05", 0},
+                                           SyntaxRow{"-0", 0}, SyntaxRow{" -.5e-0", 0}, SyntaxRow{"007", 0},
+                                           SyntaxRow{"1.25", 0}));
 
-INSTANTIATE_TEST_SUITE_P(Rejected, Syntax, ::testing::Values(
-    SyntaxRow{"", 1}, SyntaxRow{" ", 2}, SyntaxRow{"   ", 4}, SyntaxRow{"12 ", 3},
-    SyntaxRow{"12x", 3}, SyntaxRow{"1e", 3}, SyntaxRow{"1e+", 4}, SyntaxRow{"e", 2},
-    SyntaxRow{"E", 2}, SyntaxRow{"5.", 3}, SyntaxRow{".", 2}, SyntaxRow{"+", 2},
-    SyntaxRow{"-", 2}, SyntaxRow{" -", 3}, SyntaxRow{"1.2.3", 4}, SyntaxRow{"1,5", 2},
-    SyntaxRow{"--5", 2}, SyntaxRow{"+-5", 2}, SyntaxRow{"- 5", 2}, SyntaxRow{"1e5x", 4},
-    SyntaxRow{"1e+x", 4}, SyntaxRow{"1ex", 3}, SyntaxRow{"\t12", 1}, SyntaxRow{"12\t", 3},
-    SyntaxRow{"1e5e5", 4}, SyntaxRow{"1E5.", 4}, SyntaxRow{"x", 1}, SyntaxRow{"5.x", 3},
-    SyntaxRow{std::string("1\0" "2", 3), 2}, SyntaxRow{"\xC2\xB2", 1}, SyntaxRow{"1\xFF", 2},
-    SyntaxRow{"-.", 3}, SyntaxRow{"1e-", 4}));
+INSTANTIATE_TEST_SUITE_P(
+    Rejected, Syntax,
+    ::testing::Values(SyntaxRow{"", 1}, SyntaxRow{" ", 2}, SyntaxRow{"   ", 4}, SyntaxRow{"12 ", 3},
+                      SyntaxRow{"12x", 3}, SyntaxRow{"1e", 3}, SyntaxRow{"1e+", 4}, SyntaxRow{"e", 2},
+                      SyntaxRow{"E", 2}, SyntaxRow{"5.", 3}, SyntaxRow{".", 2}, SyntaxRow{"+", 2},
+                      SyntaxRow{"-", 2}, SyntaxRow{" -", 3}, SyntaxRow{"1.2.3", 4}, SyntaxRow{"1,5", 2},
+                      SyntaxRow{"--5", 2}, SyntaxRow{"+-5", 2}, SyntaxRow{"- 5", 2}, SyntaxRow{"1e5x", 4},
+                      SyntaxRow{"1e+x", 4}, SyntaxRow{"1ex", 3}, SyntaxRow{"\t12", 1}, SyntaxRow{"12\t", 3},
+                      SyntaxRow{"1e5e5", 4}, SyntaxRow{"1E5.", 4}, SyntaxRow{"x", 1}, SyntaxRow{"5.x", 3},
+                      SyntaxRow{std::string("1\0"
+                                            "2",
+                                            3),
+                                2},
+                      SyntaxRow{"\xC2\xB2", 1}, SyntaxRow{"1\xFF", 2}, SyntaxRow{"-.", 3},
+                      SyntaxRow{"1e-", 4}));
 
 // ---------------------------------------------------------------------------
 // The value: N <- N*10 + d in extended precision, then staged powers of ten.
@@ -78,7 +85,7 @@ TEST(ParseValue, StagedScalingNotCorrectRounding) {
         const char* text;
         long double expected;
     };
-    volatile long double one = 1.0L, three = 3.0L;  // keep the steps at run time
+    volatile long double one = 1.0L, three = 3.0L; // keep the steps at run time
     const Row rows[] = {
         {"1e-4930", Staged(one, {1e2L, 1e320L, 1e4608L}, true)},
         {"3e-40", Staged(three, {1e8L, 1e32L}, true)},
@@ -135,7 +142,9 @@ TEST(ParseValue, SignsZerosAndBlanks) {
     EXPECT_EQ(ParseNumber("5.e2").Value, 500.0L);
     EXPECT_EQ(ParseNumber("1E+05").Value, 100000.0L);
     EXPECT_EQ(ParseNumber("1e-05").Value, 1e-5L);
-    for (const char* zero : {"E5", "-e2", ".e1", "0", "-0", "0e5119", "." "000"}) {
+    for (const char* zero : {"E5", "-e2", ".e1", "0", "-0", "0e5119",
+                             "."
+                             "000"}) {
         const ParsedNumber parsed = ParseNumber(zero);
         ASSERT_EQ(parsed.ErrorPosition, 0) << zero;
         EXPECT_EQ(parsed.Value, 0.0L) << zero;
@@ -237,7 +246,7 @@ struct FormatRow {
 using Format = MarkFixture;
 
 TEST_F(Format, TypicalAndBoundaryValues) {
-    volatile long double one = 1.0L;  // the quotients are taken at run time
+    volatile long double one = 1.0L; // the quotients are taken at run time
     const FormatRow rows[] = {
         {100000.0L, "100000"},
         {1e10L, "1E10"},
@@ -276,9 +285,9 @@ TEST_F(Format, LimitsOfTheRange) {
         {LDBL_MAX, "1.189731495E4932"},
         {-LDBL_MAX, "-1.189731495E4932"},
         {LDBL_MIN, "3.362103143E-4932"},
-        {std::nextafter(LDBL_MIN, 0.0L), "0"},           // largest denormal
+        {std::nextafter(LDBL_MIN, 0.0L), "0"}, // largest denormal
         {-std::numeric_limits<long double>::denorm_min(), "0"},
-        {-1.2345678912345e-4900L, "-1.234567891E-4900"},  // 18 characters
+        {-1.2345678912345e-4900L, "-1.234567891E-4900"}, // 18 characters
         {std::numeric_limits<long double>::quiet_NaN(), "NAN"},
     };
     for (const FormatRow& row : rows) EXPECT_EQ(FormatResult(row.value), row.text) << row.text;
@@ -333,12 +342,16 @@ TEST_F(Format, CommaAndMultiByteMarks) {
     EXPECT_EQ(ParseNumber("1,5").ErrorPosition, 2);
     EXPECT_EQ(ParseNumber("0.5").Value, 0.5L);
 
-    SetDecimalMark("\xD9\xAB" "x");  // ARABIC DECIMAL SEPARATOR, then junk
+    SetDecimalMark(
+        "\xD9\xAB"
+        "x"); // ARABIC DECIMAL SEPARATOR, then junk
     EXPECT_EQ(DecimalMark(), "\xD9\xAB");
-    EXPECT_EQ(FormatResult(-0.5L), "-0\xD9\xAB" "5");
+    EXPECT_EQ(FormatResult(-0.5L),
+              "-0\xD9\xAB"
+              "5");
     SetDecimalMark("");
     EXPECT_EQ(DecimalMark(), ".");
-    SetDecimalMark("\xE2\x80");  // truncated sequence: kept as given, never read past
+    SetDecimalMark("\xE2\x80"); // truncated sequence: kept as given, never read past
     EXPECT_EQ(DecimalMark(), "\xE2\x80");
 }
 
@@ -358,8 +371,10 @@ protected:
     }
     void TearDown() override {
         for (const auto& [name, value] : saved_) {
-            if (value) setenv(name.c_str(), value->c_str(), 1);
-            else unsetenv(name.c_str());
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
         }
         folder_.reset();
     }
@@ -371,7 +386,7 @@ protected:
                               << "\"\nthousands_sep \"\"\ngrouping -1\nEND LC_NUMERIC\n";
         const std::string command = "localedef -c -i '" + source.string() + "' -f UTF-8 '" +
                                     (dir_ / name).string() + "' >/dev/null 2>&1";
-        (void)std::system(command.c_str());  // exits 1 for the categories left out
+        (void)std::system(command.c_str()); // exits 1 for the categories left out
         return std::filesystem::exists(dir_ / name / "LC_NUMERIC");
     }
 
@@ -395,7 +410,7 @@ TEST_F(SystemMark, FollowsTheLocalesDecimalPoint) {
     UseLocale("xx_XX.UTF-8");
     EXPECT_EQ(SystemDecimalMark(), ",");
     UseLocale("yy_YY.UTF-8");
-    EXPECT_EQ(SystemDecimalMark(), "\xD9\xAB");  // one character of two bytes
+    EXPECT_EQ(SystemDecimalMark(), "\xD9\xAB"); // one character of two bytes
     UseLocale("C");
     EXPECT_EQ(SystemDecimalMark(), ".");
     UseLocale("no_SUCH.UTF-8");
@@ -438,7 +453,7 @@ void ExpectRoundTrip(long double value) {
 }
 
 long double FromBits(std::uint64_t significand, int exponent, bool negative) {
-    significand |= UINT64_C(1) << 63;  // normal values carry the integer bit
+    significand |= UINT64_C(1) << 63; // normal values carry the integer bit
     long double value = std::ldexp(static_cast<long double>(significand), exponent - 63);
     return negative ? -value : value;
 }
@@ -448,7 +463,7 @@ using RoundTrip = MarkFixture;
 TEST_F(RoundTrip, RandomBitPatternsOverTheWholeRange) {
     std::mt19937_64 random(7);
     for (int i = 0; i < 200000; ++i) {
-        const int exponent = static_cast<int>(random() % 32767) - 16382;  // -16382 .. 16384
+        const int exponent = static_cast<int>(random() % 32767) - 16382; // -16382 .. 16384
         const long double value = FromBits(random(), exponent, random() & 1);
         // The ten-digit text of the very smallest normal values reads back as
         // a denormal, which is shown as 0; that sliver is checked apart below.

@@ -28,8 +28,7 @@ namespace {
 
 // A state whose every value is derived from one generation number, so that
 // a value read back tells which save wrote it.
-unitora::WindowState Generation(int g)
-{
+unitora::WindowState Generation(int g) {
     unitora::WindowState s;
     s.tab = g % 13;
     s.top = 1000 + g, s.left = 2000 + g, s.width = 3000 + g, s.height = 4000 + g;
@@ -48,8 +47,7 @@ struct Key {
 };
 
 // The 45 keys in writing order.
-std::vector<Key> WritingOrder()
-{
+std::vector<Key> WritingOrder() {
     std::vector<Key> keys;
     for (const char* k : {"TabIndex", "FormTop", "FormLeft", "FormWidth", "FormHeight", "IsMaximized"})
         keys.push_back({"Unitora", k});
@@ -60,8 +58,7 @@ std::vector<Key> WritingOrder()
 }
 
 // The text a key of generation g holds in the file, read through IniFile.
-std::string Expected(int g, std::size_t key)
-{
+std::string Expected(int g, std::size_t key) {
     const unitora::WindowState w = Generation(g);
     if (key < 6) {
         const std::array<int, 6> v{w.tab, w.top, w.left, w.width, w.height, w.maximized ? 1 : 0};
@@ -77,8 +74,7 @@ std::string Expected(int g, std::size_t key)
 
 class SettingsFaults : public unitora::testing::TempFolderTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         TempFolderTest::SetUp();
         file_ = Dir() / "UNITORA.INI";
     }
@@ -88,8 +84,7 @@ protected:
     fs::path file_;
 };
 
-TEST_F(SettingsFaults, KilledWriterLeavesEveryKeyOldOrNew)
-{
+TEST_F(SettingsFaults, KilledWriterLeavesEveryKeyOldOrNew) {
     const auto keys = WritingOrder();
     std::mt19937 random(20261214);
     std::uniform_int_distribution<int> delayMicros(0, 40000);
@@ -102,8 +97,7 @@ TEST_F(SettingsFaults, KilledWriterLeavesEveryKeyOldOrNew)
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            for (int g = base + 1;; ++g)
-                unitora::SaveSettings(Generation(g), file_, "Unitora");
+            for (int g = base + 1;; ++g) unitora::SaveSettings(Generation(g), file_, "Unitora");
         }
         ::usleep(static_cast<useconds_t>(delayMicros(random)));
         ::kill(child, SIGKILL);
@@ -126,24 +120,20 @@ TEST_F(SettingsFaults, KilledWriterLeavesEveryKeyOldOrNew)
         bool matched = false;
         for (int newer : {top, top + 1}) {
             std::size_t split = 0;
-            while (split < keys.size() && values[split] == Expected(newer, split))
-                ++split;
+            while (split < keys.size() && values[split] == Expected(newer, split)) ++split;
             std::size_t rest = split;
-            while (rest < keys.size() && values[rest] == Expected(newer - 1, rest))
-                ++rest;
+            while (rest < keys.size() && values[rest] == Expected(newer - 1, rest)) ++rest;
             matched = matched || rest == keys.size();
         }
         EXPECT_TRUE(matched) << "round " << round << ": a key holds neither its old nor its new value";
         // A temporary file may be left by the kill; it is never the settings
         // file itself, and the next round's writes must not trip over it.
         for (const auto& entry : fs::directory_iterator(Dir()))
-            if (entry.path() != file_)
-                fs::remove(entry.path());
+            if (entry.path() != file_) fs::remove(entry.path());
     }
 }
 
-TEST_F(SettingsFaults, FullDiskGivesTheErrorOnceAndKeepsTheOldFile)
-{
+TEST_F(SettingsFaults, FullDiskGivesTheErrorOnceAndKeepsTheOldFile) {
     unitora::SaveSettings(Generation(1), file_, "Unitora");
     const std::string before = Contents();
 
@@ -177,8 +167,7 @@ TEST_F(SettingsFaults, FullDiskGivesTheErrorOnceAndKeepsTheOldFile)
 // In a private mount namespace, a tiny tmpfs that fills up, then turns
 // read-only: real file-system errors, which root cannot override as it can a
 // permission bit. Skipped where mounting is not allowed.
-TEST_F(SettingsFaults, FullAndReadOnlyFileSystemsKeepTheOldFile)
-{
+TEST_F(SettingsFaults, FullAndReadOnlyFileSystemsKeepTheOldFile) {
     int pipeFds[2];
     ASSERT_EQ(::pipe(pipeFds), 0);
     const pid_t child = ::fork();
@@ -206,7 +195,8 @@ TEST_F(SettingsFaults, FullAndReadOnlyFileSystemsKeepTheOldFile)
         {
             std::ofstream filler(Dir() / "filler", std::ios::binary);
             const std::string block(256, 'f');
-            while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {}
+            while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {
+            }
         }
         if (save(2) != "Unable to write to UNITORA.INI" || Contents() != before) report('2');
         fs::remove(Dir() / "filler");

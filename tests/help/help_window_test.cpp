@@ -27,26 +27,22 @@ namespace {
 
 const QString Namespace = QStringLiteral("io.github.unitora.help");
 
-QUrl Page(const QString& file)
-{
+QUrl Page(const QString& file) {
     return QUrl(QStringLiteral("qthelp://io.github.unitora.help/unitora/") + file);
 }
 
 template <typename T>
-T* Part(const char* name)
-{
+T* Part(const char* name) {
     QWidget* window = unitora::ui::HelpWindow();
     return window ? window->findChild<T*>(QLatin1String(name)) : nullptr;
 }
 
-QString PageText()
-{
+QString PageText() {
     auto* page = Part<QTextBrowser>("helpPage");
     return page ? page->toPlainText() : QString();
 }
 
-QString Escaped(std::string_view text)
-{
+QString Escaped(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toHtmlEscaped();
 }
 
@@ -88,13 +84,11 @@ private:
 class DesktopOpener : public QObject {
     Q_OBJECT
 public:
-    DesktopOpener()
-    {
+    DesktopOpener() {
         for (const char* scheme : {"http", "https", "file", "mailto", "qthelp"})
             QDesktopServices::setUrlHandler(QLatin1String(scheme), this, "open");
     }
-    ~DesktopOpener() override
-    {
+    ~DesktopOpener() override {
         for (const char* scheme : {"http", "https", "file", "mailto", "qthelp"})
             QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
     }
@@ -107,27 +101,23 @@ public slots:
 namespace {
 
 // Clicks the link whose text is `text` on the page shown.
-bool ClickLink(QTextBrowser* page, const QString& text)
-{
+bool ClickLink(QTextBrowser* page, const QString& text) {
     const QTextCursor found = page->document()->find(text);
-    if (found.isNull())
-        return false;
+    if (found.isNull()) return false;
     QTextCursor inside(page->document());
     inside.setPosition(found.selectionStart() + 1);
     page->ensureCursorVisible();
     page->setTextCursor(inside);
     page->ensureCursorVisible();
     const QPoint at = page->cursorRect(inside).center();
-    if (page->anchorAt(at).isEmpty())
-        return false;
+    if (page->anchorAt(at).isEmpty()) return false;
     QTest::mouseClick(page->viewport(), Qt::LeftButton, {}, at);
     return true;
 }
 
 } // namespace
 
-void HelpWindowTest::initTestCase()
-{
+void HelpWindowTest::initTestCase() {
     unitora::InitUnitTables();
     unitora::ui::SetHelpFile(QStringLiteral("UNITORA.HLP"));
     builtCollection_ = unitora::ui::HelpCollectionFile();
@@ -135,20 +125,17 @@ void HelpWindowTest::initTestCase()
     QVERIFY(builtCollection_.endsWith(QStringLiteral("/help/unitora.qhc")));
 }
 
-void HelpWindowTest::init()
-{
+void HelpWindowTest::init() {
     unitora::ui::SetHelpFile(QStringLiteral("UNITORA.HLP"));
     unitora::ui::SetHelpSearchPath({});
 }
 
-void HelpWindowTest::cleanup()
-{
+void HelpWindowTest::cleanup() {
     delete unitora::ui::HelpWindow();
     unitora::ui::SetHelpSearchPath({});
 }
 
-void HelpWindowTest::contentsOpensTheContentsPage()
-{
+void HelpWindowTest::contentsOpensTheContentsPage() {
     unitora::ui::OpenHelp(nullptr, HelpCommand::Contents);
     QWidget* window = unitora::ui::HelpWindow();
     QVERIFY(window);
@@ -164,8 +151,7 @@ void HelpWindowTest::contentsOpensTheContentsPage()
     QTRY_VERIFY(contents->currentIndex().isValid());
 }
 
-void HelpWindowTest::partialKeyOpensTheIndexWithAnEmptyFocusedKeyword()
-{
+void HelpWindowTest::partialKeyOpensTheIndexWithAnEmptyFocusedKeyword() {
     // A keyword left over from an earlier search must not survive the command.
     unitora::ui::OpenHelp(nullptr, HelpCommand::PartialKey);
     auto* keyword = Part<QLineEdit>("helpKeyword");
@@ -174,8 +160,7 @@ void HelpWindowTest::partialKeyOpensTheIndexWithAnEmptyFocusedKeyword()
 
     unitora::ui::OpenHelp(nullptr, HelpCommand::PartialKey);
     QWidget* window = unitora::ui::HelpWindow();
-    QCOMPARE(Part<QTabWidget>("helpTabs")->currentWidget()->objectName(),
-             QStringLiteral("helpIndexTab"));
+    QCOMPARE(Part<QTabWidget>("helpTabs")->currentWidget()->objectName(), QStringLiteral("helpIndexTab"));
     QVERIFY(keyword->text().isEmpty());
     QCOMPARE(window->focusWidget(), keyword);
     auto* index = Part<QHelpIndexWidget>("helpIndex");
@@ -183,8 +168,7 @@ void HelpWindowTest::partialKeyOpensTheIndexWithAnEmptyFocusedKeyword()
     QTRY_VERIFY(index->model()->rowCount() > unitora::TotalUnitCount());
 }
 
-void HelpWindowTest::partOfAKeywordFindsItsPage()
-{
+void HelpWindowTest::partOfAKeywordFindsItsPage() {
     unitora::ui::OpenHelp(nullptr, HelpCommand::PartialKey);
     auto* index = Part<QHelpIndexWidget>("helpIndex");
     QTRY_VERIFY(index->model()->rowCount() > 0);
@@ -193,8 +177,7 @@ void HelpWindowTest::partOfAKeywordFindsItsPage()
     const QAbstractItemModel* model = index->model();
     QVERIFY(model->rowCount() > 0);
     QStringList shown;
-    for (int row = 0; row < model->rowCount(); ++row)
-        shown << model->index(row, 0).data().toString();
+    for (int row = 0; row < model->rowCount(); ++row) shown << model->index(row, 0).data().toString();
     for (const QString& entry : shown)
         QVERIFY2(entry.contains(QStringLiteral("cels"), Qt::CaseInsensitive), qPrintable(entry));
     QVERIFY(shown.contains(QStringLiteral("Celsius")));
@@ -203,21 +186,18 @@ void HelpWindowTest::partOfAKeywordFindsItsPage()
     QTRY_COMPARE(Part<QTextBrowser>("helpPage")->source(), Page("units.html#temperature-0"));
 }
 
-void HelpWindowTest::helpOnHelpOpensThePageAboutTheHelpWindow()
-{
+void HelpWindowTest::helpOnHelpOpensThePageAboutTheHelpWindow() {
     unitora::ui::OpenHelp(nullptr, HelpCommand::HelpOnHelp);
     QCOMPARE(Part<QTextBrowser>("helpPage")->source(), Page("help-window.html"));
     QVERIFY(PageText().contains(QStringLiteral("Using the help window")));
     QVERIFY(PageText().contains(QStringLiteral("keyword index")));
 }
 
-void HelpWindowTest::oneWindowServesEveryCommand()
-{
+void HelpWindowTest::oneWindowServesEveryCommand() {
     unitora::ui::OpenHelp(nullptr, HelpCommand::Contents);
     QPointer<QWidget> first = unitora::ui::HelpWindow();
     first->close();
-    for (HelpCommand command :
-         {HelpCommand::PartialKey, HelpCommand::HelpOnHelp, HelpCommand::Contents}) {
+    for (HelpCommand command : {HelpCommand::PartialKey, HelpCommand::HelpOnHelp, HelpCommand::Contents}) {
         unitora::ui::OpenHelp(nullptr, command);
         QCOMPARE(unitora::ui::HelpWindow(), first.data());
         QVERIFY(first->isVisible());
@@ -225,8 +205,7 @@ void HelpWindowTest::oneWindowServesEveryCommand()
     QCOMPARE(Part<QTextBrowser>("helpPage")->source(), Page("index.html"));
 }
 
-void HelpWindowTest::theWindowIsNotModalAndGoesWithItsOwner()
-{
+void HelpWindowTest::theWindowIsNotModalAndGoesWithItsOwner() {
     auto* converter = new QLineEdit;
     converter->show();
     unitora::ui::OpenHelp(converter, HelpCommand::Contents);
@@ -246,23 +225,21 @@ void HelpWindowTest::theWindowIsNotModalAndGoesWithItsOwner()
     QCOMPARE(unitora::ui::HelpWindow(), nullptr);
 }
 
-void HelpWindowTest::referencePageListsEveryUnitOfTheTables()
-{
+void HelpWindowTest::referencePageListsEveryUnitOfTheTables() {
     QHelpEngineCore engine(builtCollection_);
     engine.setReadOnly(true);
     QVERIFY(engine.setupData());
     const QString page = QString::fromUtf8(engine.fileData(Page("units.html")));
     QVERIFY(!page.isEmpty());
-    QVERIFY(page.contains(QStringLiteral("Unitora converts between %1 units")
-                              .arg(unitora::TotalUnitCount())));
+    QVERIFY(
+        page.contains(QStringLiteral("Unitora converts between %1 units").arg(unitora::TotalUnitCount())));
     for (int c = 0; c < unitora::CategoryCount; ++c) {
         const auto table = unitora::UnitTable(c);
-        const QString anchor = QString::fromUtf8(unitora::CategoryName(c).data(),
-                                                 qsizetype(unitora::CategoryName(c).size()))
-                                   .toLower();
-        const QString heading = QStringLiteral("</a>%1 (%2 units)</h2>")
-                                    .arg(Escaped(unitora::CategoryName(c)))
-                                    .arg(table.size());
+        const QString anchor =
+            QString::fromUtf8(unitora::CategoryName(c).data(), qsizetype(unitora::CategoryName(c).size()))
+                .toLower();
+        const QString heading =
+            QStringLiteral("</a>%1 (%2 units)</h2>").arg(Escaped(unitora::CategoryName(c))).arg(table.size());
         QVERIFY2(page.contains(heading), qPrintable(heading));
         qsizetype at = page.indexOf(heading);
         for (std::size_t i = 0; i < table.size(); ++i) {
@@ -280,8 +257,7 @@ void HelpWindowTest::referencePageListsEveryUnitOfTheTables()
     }
 }
 
-void HelpWindowTest::collectionWorksWhenMovedElsewhere()
-{
+void HelpWindowTest::collectionWorksWhenMovedElsewhere() {
     // An installed copy lives far from the build tree: the collection must
     // find its pages beside itself.
     QTemporaryDir folder;
@@ -303,16 +279,14 @@ void HelpWindowTest::collectionWorksWhenMovedElsewhere()
     QVERIFY(PageText().contains(QStringLiteral("Using the help window")));
 }
 
-void HelpWindowTest::missingHelpFileShowsAMessage_data()
-{
+void HelpWindowTest::missingHelpFileShowsAMessage_data() {
     QTest::addColumn<int>("command");
     QTest::newRow("Contents") << int(HelpCommand::Contents);
     QTest::newRow("Search for Help On") << int(HelpCommand::PartialKey);
     QTest::newRow("How to Use Help") << int(HelpCommand::HelpOnHelp);
 }
 
-void HelpWindowTest::missingHelpFileShowsAMessage()
-{
+void HelpWindowTest::missingHelpFileShowsAMessage() {
     QFETCH(int, command);
     // The help worked before and its files went away since.
     unitora::ui::OpenHelp(nullptr, HelpCommand::Contents);
@@ -338,8 +312,7 @@ void HelpWindowTest::missingHelpFileShowsAMessage()
     QVERIFY(Part<QTabWidget>("helpTabs")->isEnabled());
 }
 
-void HelpWindowTest::unreadableCollectionShowsAMessage_data()
-{
+void HelpWindowTest::unreadableCollectionShowsAMessage_data() {
     QTest::addColumn<QByteArray>("collection");
     QTest::addColumn<bool>("withPages");
     QTest::newRow("not a collection at all") << QByteArray("this is no help collection\n") << true;
@@ -347,8 +320,7 @@ void HelpWindowTest::unreadableCollectionShowsAMessage_data()
     QTest::newRow("collection without its pages") << QByteArray() << false;
 }
 
-void HelpWindowTest::unreadableCollectionShowsAMessage()
-{
+void HelpWindowTest::unreadableCollectionShowsAMessage() {
     QFETCH(QByteArray, collection);
     QFETCH(bool, withPages);
     QTemporaryDir folder;
@@ -373,8 +345,7 @@ void HelpWindowTest::unreadableCollectionShowsAMessage()
     QVERIFY(!Part<QTabWidget>("helpTabs")->isEnabled());
 }
 
-void HelpWindowTest::unnamedHelpFileShowsAMessage()
-{
+void HelpWindowTest::unnamedHelpFileShowsAMessage() {
     unitora::ui::SetHelpFile(QString());
     unitora::ui::OpenHelp(nullptr, HelpCommand::PartialKey);
     const QString text = PageText();
@@ -382,8 +353,7 @@ void HelpWindowTest::unnamedHelpFileShowsAMessage()
     QVERIFY(!Part<QTabWidget>("helpTabs")->isEnabled());
 }
 
-void HelpWindowTest::pagesKeepTheirPaperUnderADarkPalette()
-{
+void HelpWindowTest::pagesKeepTheirPaperUnderADarkPalette() {
     // The pages' own text is dark (unitora.css); a dark desktop must not put
     // it on a dark ground.
     QPalette dark(QColor(0x42, 0x42, 0x45), QColor(0x22, 0x20, 0x20));
@@ -397,7 +367,8 @@ void HelpWindowTest::pagesKeepTheirPaperUnderADarkPalette()
     const QPalette paper = page->palette();
     // Links take their colour from the page, not from the desktop's.
     QColor link;
-    for (QTextBlock block = page->document()->begin(); block.isValid() && !link.isValid(); block = block.next())
+    for (QTextBlock block = page->document()->begin(); block.isValid() && !link.isValid();
+         block = block.next())
         for (auto it = block.begin(); !it.atEnd() && !link.isValid(); ++it)
             if (it.fragment().charFormat().isAnchor()) link = it.fragment().charFormat().foreground().color();
     QApplication::setPalette(QPalette());
@@ -407,8 +378,7 @@ void HelpWindowTest::pagesKeepTheirPaperUnderADarkPalette()
     QVERIFY2(link.lightness() < 0x80, qPrintable(link.name()));
 }
 
-void HelpWindowTest::aClickedLinkOpensItsPageInTheWindow()
-{
+void HelpWindowTest::aClickedLinkOpensItsPageInTheWindow() {
     DesktopOpener desktop;
     unitora::ui::OpenHelp(nullptr, HelpCommand::Contents);
     auto* page = Part<QTextBrowser>("helpPage");
@@ -425,8 +395,7 @@ void HelpWindowTest::aClickedLinkOpensItsPageInTheWindow()
     QVERIFY(desktop.opened.isEmpty());
 }
 
-void HelpWindowTest::linksOfEveryKindGoWhereTheyBelong_data()
-{
+void HelpWindowTest::linksOfEveryKindGoWhereTheyBelong_data() {
     QTest::addColumn<QString>("href");
     QTest::addColumn<QUrl>("shown");
     QTest::addColumn<QUrl>("desktop");
@@ -440,8 +409,7 @@ void HelpWindowTest::linksOfEveryKindGoWhereTheyBelong_data()
     QTest::newRow("mailto") << "mailto:someone@example.org" << stays << QUrl();
 }
 
-void HelpWindowTest::linksOfEveryKindGoWhereTheyBelong()
-{
+void HelpWindowTest::linksOfEveryKindGoWhereTheyBelong() {
     QFETCH(QString, href);
     QFETCH(QUrl, shown);
     QFETCH(QUrl, desktop);
@@ -460,8 +428,7 @@ void HelpWindowTest::linksOfEveryKindGoWhereTheyBelong()
         QCOMPARE(opener.opened, QList<QUrl>{desktop});
 }
 
-void HelpWindowTest::oneClickOpensATopicOrAKeyword_data()
-{
+void HelpWindowTest::oneClickOpensATopicOrAKeyword_data() {
     QTest::addColumn<bool>("index");
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QUrl>("shown");
@@ -469,8 +436,7 @@ void HelpWindowTest::oneClickOpensATopicOrAKeyword_data()
     QTest::newRow("Index keyword") << true << "Celsius" << Page("units.html#temperature-0");
 }
 
-void HelpWindowTest::oneClickOpensATopicOrAKeyword()
-{
+void HelpWindowTest::oneClickOpensATopicOrAKeyword() {
     QFETCH(bool, index);
     QFETCH(QString, entry);
     QFETCH(QUrl, shown);
@@ -478,11 +444,11 @@ void HelpWindowTest::oneClickOpensATopicOrAKeyword()
     QAbstractItemView* view = index ? static_cast<QAbstractItemView*>(Part<QHelpIndexWidget>("helpIndex"))
                                     : Part<QHelpContentWidget>("helpContents");
     QVERIFY(view);
-    if (index)
-        QTest::keyClicks(Part<QLineEdit>("helpKeyword"), "cels");
+    if (index) QTest::keyClicks(Part<QLineEdit>("helpKeyword"), "cels");
     QModelIndex item;
-    QTRY_VERIFY((item = view->model()->match(view->model()->index(0, 0), Qt::DisplayRole, entry, 1,
-                                             Qt::MatchExactly | Qt::MatchRecursive)
+    QTRY_VERIFY((item = view->model()
+                            ->match(view->model()->index(0, 0), Qt::DisplayRole, entry, 1,
+                                    Qt::MatchExactly | Qt::MatchRecursive)
                             .value(0))
                     .isValid());
     view->scrollTo(item);

@@ -12,16 +12,14 @@ class HelpWithoutSqliteTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         // From here on plugins come from an empty folder only: the platform
         // plugin is loaded already, the SQL drivers never will be.
         QVERIFY(emptyPlugins_.isValid());
         QCoreApplication::setLibraryPaths({emptyPlugins_.path()});
     }
 
-    void theMessageNamesTheDriverAndItsPackageInOneSentence()
-    {
+    void theMessageNamesTheDriverAndItsPackageInOneSentence() {
         unitora::ui::SetHelpFile(QStringLiteral("UNITORA.HLP"));
         QVERIFY2(!unitora::ui::HelpCollectionFile().isEmpty(), "the help collection was not built");
         unitora::ui::OpenHelp(nullptr, unitora::ui::HelpCommand::Contents);

@@ -17,8 +17,8 @@ constexpr Frame Screen{0, 0, 1280, 1024};
 constexpr Frame Right{1280, 0, 1920, 1080};
 
 std::string Show(const Frame& f) {
-    return "{" + std::to_string(f.left) + "," + std::to_string(f.top) + "," + std::to_string(f.width) +
-           "," + std::to_string(f.height) + "}";
+    return "{" + std::to_string(f.left) + "," + std::to_string(f.top) + "," + std::to_string(f.width) + "," +
+           std::to_string(f.height) + "}";
 }
 
 TEST(FrameFit, FitsEveryStoredFrameToAScreen) {
@@ -67,7 +67,7 @@ TEST(FrameFit, ChoosesTheScreenTheFrameIsMostlyOnElseThePrimary) {
 TEST(FrameFit, FittingIsTheSameWhateverOrderTheEdgesArriveIn) {
     const std::vector<Frame> one{Screen};
     const Frame start{100, 100, 391, 331};
-    const Frame stored{-400, 20, 500, 400};   // fine as a whole, not with the old width
+    const Frame stored{-400, 20, 500, 400}; // fine as a whole, not with the old width
     FramePlacement placement;
     Frame now = start;
     now = placement.Set(FramePlacement::Edge::Top, stored.top, now, one);

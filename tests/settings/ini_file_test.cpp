@@ -32,6 +32,7 @@ struct IntegerCase {
 };
 
 TEST(IniIntegerRule, ReadsExactlyTheAcceptedForms) {
+    // clang-format off
     const std::vector<IntegerCase> cases = {
         {"3", 3}, {"0x3", 3}, {"0X3", 3}, {"$3", 3}, {"+3", 3}, {"003", 3}, {"-0", 0},
         {"   42", 42}, {" $1f", 31}, {"0x1F", 31}, {"$Ab", 0xAB},
@@ -50,6 +51,7 @@ TEST(IniIntegerRule, ReadsExactlyTheAcceptedForms) {
         {"99999999999999999999", std::nullopt}, {"3\0"s, std::nullopt}, {"\xD9\xA3", std::nullopt},
         {"1e3", std::nullopt}, {"0b11", std::nullopt},
     };
+    // clang-format on
     for (const auto& c : cases) {
         EXPECT_EQ(ParseIniInteger(c.text), c.value) << "text: \"" << c.text << "\"";
     }
@@ -63,6 +65,7 @@ struct EncodingCase {
 };
 
 TEST(IniValueEncoding, OrdinaryValuesRawOthersQuotedOrEscapedAndAllReadBack) {
+    // clang-format off
     const std::vector<EncodingCase> cases = {
         {"12.5", "12.5"}, {"", ""}, {"-1", "-1"}, {"a=b", "a=b"}, {"[Length]", "[Length]"},
         {";not a comment", ";not a comment"}, {"#x", "#x"}, {"R\xC3\xA9" "aumur \xC2\xB2", "R\xC3\xA9" "aumur \xC2\xB2"},
@@ -74,6 +77,7 @@ TEST(IniValueEncoding, OrdinaryValuesRawOthersQuotedOrEscapedAndAllReadBack) {
         {"\n", "\\\"\\n\""}, {"tail \n", "\\\"tail \\n\""}, {"x\\\ny", "\\\"x\\\\\\ny\""},
         {"\\\"", "\\\"\\\\\"\""}, {"\\\"x\"", "\\\"\\\\\"x\"\""},
     };
+    // clang-format on
     for (const auto& c : cases) {
         const std::string stored = EncodeIniValue(c.value);
         EXPECT_EQ(stored, c.stored) << "value: \"" << c.value << "\"";
@@ -86,14 +90,18 @@ TEST(IniValueEncoding, HandWrittenValuesReadAsWritten) {
     EXPECT_EQ(DecodeIniValue("\"5\""), "5");
     EXPECT_EQ(DecodeIniValue("'5'"), "'5'");
     EXPECT_EQ(DecodeIniValue("\"\""), "");
-    EXPECT_EQ(DecodeIniValue("\\\"bad\\q\""), "\\\"bad\\q\"");   // unknown escape: as stored
+    EXPECT_EQ(DecodeIniValue("\\\"bad\\q\""), "\\\"bad\\q\""); // unknown escape: as stored
     EXPECT_EQ(DecodeIniValue("\\\"dangling\\\""), "\\\"dangling\\\"");
-    EXPECT_EQ(DecodeIniValue("\\\"\""), "");                       // the escaped empty text
+    EXPECT_EQ(DecodeIniValue("\\\"\""), ""); // the escaped empty text
 }
 
 TEST(IniUtf8, PrefixNeverSplitsACharacterAndCountsABadByteAsOne) {
     const std::string a1022(1022, 'a');
-    struct Case { std::string text; std::size_t count, bytes; };
+    struct Case {
+        std::string text;
+        std::size_t count, bytes;
+    };
+    // clang-format off
     const std::vector<Case> cases = {
         {std::string(1500, 'a'), 1023, 1023},
         {a1022 + "\xF0\x9F\x98\x80" "bbb", 1023, 1026},       // 4-byte character kept whole
@@ -105,6 +113,7 @@ TEST(IniUtf8, PrefixNeverSplitsACharacterAndCountsABadByteAsOne) {
         {"\xC3\xA9\xC3\xA9\xC3\xA9", 2, 4},
         {"ab", 1023, 2},
     };
+    // clang-format on
     for (const auto& c : cases) {
         EXPECT_EQ(Utf8PrefixLength(c.text, c.count), c.bytes) << c.text.substr(1020);
     }
@@ -147,8 +156,9 @@ TEST_F(IniFileTest, FirstWriteCreatesTheFolders) {
 }
 
 TEST_F(IniFileTest, ReadsIntegersAndFlagsByTheRuleAfterBlanksAndQuotesGo) {
-    WriteBytes(File(), "[S]\nhex = 0x3 \nquoted=\"3\"\ntrailing=\"3 \"\nneg=-$3\nbig=2147483648\n"
-                       "two=2\nminus=-1\nword=true\nzero=0\nempty=\n");
+    WriteBytes(File(),
+               "[S]\nhex = 0x3 \nquoted=\"3\"\ntrailing=\"3 \"\nneg=-$3\nbig=2147483648\n"
+               "two=2\nminus=-1\nword=true\nzero=0\nempty=\n");
     const IniFile ini(File());
     EXPECT_EQ(ini.ReadInteger("S", "hex", -1), 3);
     EXPECT_EQ(ini.ReadInteger("S", "quoted", -1), 3);
@@ -215,7 +225,9 @@ TEST_F(IniFileTest, CrLfFileAndOddLetterCaseReadAndKeepTheirLineEnds) {
 }
 
 TEST_F(IniFileTest, UnterminatedLastLineIsCompletedBeforeAnAddedLine) {
-    struct Case { std::string before, after; };
+    struct Case {
+        std::string before, after;
+    };
     const std::vector<Case> cases = {
         {"[S]\nk=1", "[S]\nk=1\nj=2\n"},
         {"[S]\r\nk=1\r", "[S]\r\nk=1\r\nj=2\r\n"},
@@ -243,8 +255,14 @@ TEST_F(IniFileTest, FirstSectionAndFirstKeyOfANameCount) {
 TEST_F(IniFileTest, ValuesWithLineBreaksAndQuotesDoNotDisturbTheirNeighbours) {
     IniFile ini(File());
     const std::vector<std::string> values = {
-        "line\nbreak", "\r", "nul\0inside"s, "\"quoted\"", " blanks ", "x=\n[Length]\nFormatIn=3",
-        "\\\"looks escaped\"", std::string(3000, '\n'),
+        "line\nbreak",
+        "\r",
+        "nul\0inside"s,
+        "\"quoted\"",
+        " blanks ",
+        "x=\n[Length]\nFormatIn=3",
+        "\\\"looks escaped\"",
+        std::string(3000, '\n'),
     };
     for (const auto& value : values) {
         ini.WriteString("Length", "ValueIn", value);
@@ -320,7 +338,8 @@ TEST_F(IniFileTest, NamesTheSyntaxCannotHoldAreRefused) {
     for (const std::string& section : std::vector<std::string>{"", " S", "S ", "a]b", "a\nb", "a\0b"s}) {
         EXPECT_THROW(ini.WriteString(section, "k", "v"), std::invalid_argument) << section;
     }
-    for (const std::string& key : std::vector<std::string>{"", " k", "k\t", "a=b", ";k", "#k", "[k", "a\rb"}) {
+    for (const std::string& key :
+         std::vector<std::string>{"", " k", "k\t", "a=b", ";k", "#k", "[k", "a\rb"}) {
         EXPECT_THROW(ini.WriteString("S", key, "v"), std::invalid_argument) << key;
     }
     EXPECT_FALSE(fs::exists(File()));
@@ -460,7 +479,8 @@ std::string AsOrdinaryUser(const fs::path& dir, const std::function<std::string(
     ::close(channel[1]);
     std::string result;
     char buffer[256];
-    for (ssize_t got; (got = ::read(channel[0], buffer, sizeof buffer)) > 0;) result.append(buffer, static_cast<std::size_t>(got));
+    for (ssize_t got; (got = ::read(channel[0], buffer, sizeof buffer)) > 0;)
+        result.append(buffer, static_cast<std::size_t>(got));
     ::close(channel[0]);
     int status = 0;
     ::waitpid(child, &status, 0);
@@ -551,7 +571,8 @@ TEST_F(IniFileTest, TemporariesOfKilledWritesGoAndARunningInstancesStay) {
     };
     const std::string running = temporary("UNITORA.INI", ::getppid());
     const std::string other = temporary("other.ini", ended);
-    for (const std::string& name : {temporary("UNITORA.INI", ended), temporary("UNITORA.INI", ::getpid()), running, other})
+    for (const std::string& name :
+         {temporary("UNITORA.INI", ended), temporary("UNITORA.INI", ::getpid()), running, other})
         WriteBytes(Dir() / name, std::string(1000, 'x'));
     IniFile(File()).WriteInteger("Unitora", "TabIndex", 4);
     EXPECT_EQ(Names(Dir()), (std::set<std::string>{"UNITORA.INI", running, other}));

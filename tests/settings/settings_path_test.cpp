@@ -22,7 +22,7 @@ TEST(SettingsPath, AbsoluteXdgFolderElseHomeElseThePasswordDatabase) {
     };
     const Case cases[] = {
         {"/x/conf", "/home/u", "/home/p", "/x/conf/unitora/UNITORA.INI"},
-        {"conf", "/home/u", "/home/p", "/home/u/.config/unitora/UNITORA.INI"},   // relative: ignored
+        {"conf", "/home/u", "/home/p", "/home/u/.config/unitora/UNITORA.INI"}, // relative: ignored
         {"", "/home/u", nullptr, "/home/u/.config/unitora/UNITORA.INI"},
         {nullptr, nullptr, "/home/p", "/home/p/.config/unitora/UNITORA.INI"},
         {nullptr, "", "/home/p", "/home/p/.config/unitora/UNITORA.INI"},
@@ -43,8 +43,10 @@ public:
         if (const char* value = std::getenv(name)) saved_ = value;
     }
     ~Environment() {
-        if (saved_) ::setenv(name_, saved_->c_str(), 1);
-        else ::unsetenv(name_);
+        if (saved_)
+            ::setenv(name_, saved_->c_str(), 1);
+        else
+            ::unsetenv(name_);
     }
 
 private:

@@ -132,12 +132,14 @@ TEST_F(SettingsTest, SaveKeepsForeignLinesAndReplacesKeysWhereTheyStand) {
 // Every page's values, however awkward, survive a save and a load, and the
 // file keeps one line per key.
 TEST_F(SettingsTest, AllKeysRoundTripWithAwkwardValues) {
+    // clang-format off
     const std::vector<std::string> awkward = {
         "12.5", "", " lead", "trail ", "\"quoted\"", "\"", "line\nbreak", "cr\rlf\r\n", "nul\0byte"s,
         "a=b", "[Length]", "; not a comment", "# nor this", "R\xC3\xA9" "aumur \xC2\xB2\xC2\xB3 \xE2\x82\xAC",
         "\\\"x\"", "\t", "\xFF\xFE invalid utf-8", "ValueIn=1\n[Area]\nFormatIn=3", std::string(1023, '9'),
         "\"\n\"", " \" ", "C:\\path\\", "-1.5e-3", "  ",
     };
+    // clang-format on
     for (std::size_t first = 0; first < awkward.size(); first += CategoryCount) {
         for (const bool maximized : {false, true}) {
             WindowState saved;
@@ -159,7 +161,7 @@ TEST_F(SettingsTest, AllKeysRoundTripWithAwkwardValues) {
             const LoadedSettings loaded = LoadFile(initial);
             EXPECT_EQ(loaded.error, std::nullopt);
             WindowState expected = saved;
-            if (maximized) {   // the frame keys are not read
+            if (maximized) { // the frame keys are not read
                 expected.top = initial.top, expected.left = initial.left;
                 expected.width = initial.width, expected.height = initial.height;
             }
@@ -212,7 +214,10 @@ TEST_F(SettingsTest, TabIndexMinusOneSelectsNoTab) {
 
 TEST_F(SettingsTest, IsMaximizedIsAnyNonZeroIntegerAndThenTheFrameIsNotRead) {
     const std::string frame = "FormTop=5\nFormLeft=6\nFormWidth=700\nFormHeight=800\n";
-    struct Case { std::string stored; bool maximized; };
+    struct Case {
+        std::string stored;
+        bool maximized;
+    };
     for (const Case& c : {Case{"2", true}, Case{"-1", true}, Case{"1", true}, Case{"$1", true},
                           Case{"true", false}, Case{"0", false}, Case{"", false}, Case{"1.0", false}}) {
         const LoadedSettings loaded = Load("[Unitora]\nIsMaximized=" + c.stored + "\n" + frame);
@@ -228,10 +233,14 @@ TEST_F(SettingsTest, IsMaximizedIsAnyNonZeroIntegerAndThenTheFrameIsNotRead) {
 }
 
 TEST_F(SettingsTest, UnitIndexesFollowTheIntegerRule) {
-    struct Case { std::string stored; int selected; };
+    struct Case {
+        std::string stored;
+        int selected;
+    };
     for (const Case& c : {Case{"0x3", 3}, Case{"$3", 3}, Case{"+3", 3}, Case{"003", 3}, Case{" 3", 3},
                           Case{"3.0", -1}, Case{"three", -1}, Case{"-$3", -1}, Case{"", -1}}) {
-        const LoadedSettings loaded = Load("[Length]\nFormatIn=" + c.stored + "\nFormatOut=" + c.stored + "\n");
+        const LoadedSettings loaded =
+            Load("[Length]\nFormatIn=" + c.stored + "\nFormatOut=" + c.stored + "\n");
         EXPECT_EQ(loaded.state.pages[0].in, c.selected) << c.stored;
         EXPECT_EQ(loaded.state.pages[0].out, c.selected) << c.stored;
     }
@@ -260,10 +269,12 @@ TEST_F(SettingsTest, OverflowingTextIsReadAsItStandsAndLaterPagesStillLoad) {
     const std::string overflowing = "1e4932";
     const std::string pages = "[Time]\nFormatIn=0\nFormatOut=1\nValueIn=" + overflowing +
                               "\n[Mass]\nFormatIn=2\nFormatOut=3\nValueIn=4\n"
-                              "[Light]\nFormatIn=1\nFormatOut=0\nValueIn=" + overflowing + "\n";
+                              "[Light]\nFormatIn=1\nFormatOut=0\nValueIn=" +
+                              overflowing + "\n";
     for (const bool refusedTab : {false, true}) {
         const LoadedSettings loaded = Load((refusedTab ? "[Unitora]\nTabIndex=99\n" : "") + pages);
-        EXPECT_EQ(loaded.error, refusedTab ? std::optional<std::string>("Tab index out of bounds") : std::nullopt);
+        EXPECT_EQ(loaded.error,
+                  refusedTab ? std::optional<std::string>("Tab index out of bounds") : std::nullopt);
         const WindowState& s = loaded.state;
         EXPECT_EQ(s.pages[3].text, overflowing);
         EXPECT_EQ(s.pages[5].in, 2);
@@ -274,7 +285,8 @@ TEST_F(SettingsTest, OverflowingTextIsReadAsItStandsAndLaterPagesStillLoad) {
 }
 
 TEST_F(SettingsTest, CrLfAndOddLetterCaseLoadAndStayCrLfAfterASave) {
-    const LoadedSettings loaded = Load("[UNITORA]\r\ntabindex=2\r\n[length]\r\nFORMATIN = 3 \r\n vAlUeIn= 7 \r\n");
+    const LoadedSettings loaded =
+        Load("[UNITORA]\r\ntabindex=2\r\n[length]\r\nFORMATIN = 3 \r\n vAlUeIn= 7 \r\n");
     EXPECT_EQ(loaded.state.tab, 2);
     EXPECT_EQ(loaded.state.pages[0].in, 3);
     EXPECT_EQ(loaded.state.pages[0].text, "7");
@@ -353,7 +365,7 @@ TEST_F(SettingsTest, FailedSaveLeavesTheOldFileByteIdentical) {
 // The keys go into the file as one replacement: a failure writes none at all.
 TEST_F(SettingsTest, NoKeyIsWrittenAfterTheFirstFailure) {
     WindowState state = AreaPageState();
-    state.pages[0].text = std::string(1000, '8');   // too large for the limit below; later keys are small
+    state.pages[0].text = std::string(1000, '8'); // too large for the limit below; later keys are small
     {
         FileSizeLimit limit(400);
         ASSERT_TRUE(limit.Active());

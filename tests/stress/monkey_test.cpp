@@ -36,15 +36,13 @@ struct ShownPage {
     bool operator==(const ShownPage&) const = default;
 };
 
-ShownPage StateOf(const Tfrm_Converter& w, int n)
-{
+ShownPage StateOf(const Tfrm_Converter& w, int n) {
     const auto& p = w.Pages[static_cast<std::size_t>(n)];
     return {p.txt_In->text(), p.txt_Out->text(), p.lst_In->SelectedIndex(), p.lst_Out->SelectedIndex()};
 }
 
 // What the output box must show now, given what it showed before the action.
-QString ExpectedOutput(int n, const ShownPage& now, const QString& before)
-{
+QString ExpectedOutput(int n, const ShownPage& now, const QString& before) {
     const ConvertOutcome converted = ConvertText(n, now.in.toStdString(), now.selIn, now.selOut);
     return converted.ec == Overflow ? before : QString::fromStdString(converted.text);
 }
@@ -56,31 +54,29 @@ public:
 
     int Pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(random_); }
 
-    QString RandomText()
-    {
+    QString RandomText() {
         static const QString pieces[] = {
-            QStringLiteral("1"), QStringLiteral("2.5"), QStringLiteral("e"), QStringLiteral("E4932"),
-            QStringLiteral("-"), QStringLiteral("+"), QStringLiteral(" "), QStringLiteral("."),
-            QStringLiteral("abc"), QStringLiteral("9999999999"), QStringLiteral("e-4940"),
-            QStringLiteral("1e5000"), QStringLiteral(","), QStringLiteral("é"), QStringLiteral("0x"),
-            QStringLiteral("\t"), QStringLiteral("e4933"), QStringLiteral("123456789")};
+            QStringLiteral("1"),          QStringLiteral("2.5"),    QStringLiteral("e"),
+            QStringLiteral("E4932"),      QStringLiteral("-"),      QStringLiteral("+"),
+            QStringLiteral(" "),          QStringLiteral("."),      QStringLiteral("abc"),
+            QStringLiteral("9999999999"), QStringLiteral("e-4940"), QStringLiteral("1e5000"),
+            QStringLiteral(","),          QStringLiteral("é"),      QStringLiteral("0x"),
+            QStringLiteral("\t"),         QStringLiteral("e4933"),  QStringLiteral("123456789")};
         QString text;
-        for (int i = Pick(4); i >= 0; --i)
-            text += pieces[Pick(static_cast<int>(std::size(pieces)))];
+        for (int i = Pick(4); i >= 0; --i) text += pieces[Pick(static_cast<int>(std::size(pieces)))];
         return text;
     }
 
-    Tfrm_Converter::Page& CurrentPage()
-    {
+    Tfrm_Converter::Page& CurrentPage() {
         const int tab = std::max(0, w_.TabSet1->TabIndex());
         return w_.Pages[static_cast<std::size_t>(tab)];
     }
 
-    void Step()
-    {
+    void Step() {
         auto& page = CurrentPage();
         switch (Pick(12)) {
-        case 0: case 1: {   // typing, accepted and refused characters alike
+        case 0:
+        case 1: { // typing, accepted and refused characters alike
             static const char keys[] = "0123456789.+-eE ,xhgzA";
             page.txt_In->setFocus();
             QTest::keyClick(page.txt_In, keys[Pick(static_cast<int>(sizeof keys - 1))]);
@@ -90,7 +86,7 @@ public:
             page.txt_In->setFocus();
             QTest::keyClick(page.txt_In, Qt::Key_Backspace);
             break;
-        case 3: {   // paste random text through the Edit menu's shortcut
+        case 3: { // paste random text through the Edit menu's shortcut
             services_.clipboard = RandomText();
             QLineEdit* box = Pick(2) ? page.txt_In : page.txt_Out;
             box->setFocus();
@@ -98,51 +94,53 @@ public:
             QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
             break;
         }
-        case 4: {   // cut or copy
+        case 4: { // cut or copy
             QLineEdit* box = Pick(2) ? page.txt_In : page.txt_Out;
             box->setFocus();
             if (Pick(2)) box->selectAll();
             QTest::keyClick(box, Pick(2) ? Qt::Key_X : Qt::Key_C, Qt::ControlModifier);
             break;
         }
-        case 5: case 6: {   // a unit by mouse
+        case 5:
+        case 6: { // a unit by mouse
             auto* list = Pick(2) ? page.lst_In : page.lst_Out;
             unitora::test::ClickRow(list, Pick(list->count()));
             break;
         }
-        case 7: {   // a unit by keyboard
+        case 7: { // a unit by keyboard
             auto* list = Pick(2) ? page.lst_In : page.lst_Out;
             list->setFocus();
-            static const Qt::Key keys[] = {Qt::Key_Down, Qt::Key_Up, Qt::Key_Home, Qt::Key_End, Qt::Key_PageDown};
+            static const Qt::Key keys[] = {Qt::Key_Down, Qt::Key_Up, Qt::Key_Home, Qt::Key_End,
+                                           Qt::Key_PageDown};
             QTest::keyClick(list, keys[Pick(static_cast<int>(std::size(keys)))]);
             break;
         }
-        case 8: {   // another tab, by mouse
+        case 8: { // another tab, by mouse
             auto* bar = w_.findChild<QTabBar*>();
             if (bar) QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(Pick(bar->count())).center());
             break;
         }
-        case 9:
-            w_.TabSet1->SetTabIndex(Pick(kPages));
-            break;
-        case 10:   // Reset, answered either way
-            services_.answer = Pick(3) == 0 ? ui::Answer::Yes : (Pick(2) ? ui::Answer::No : ui::Answer::Closed);
+        case 9: w_.TabSet1->SetTabIndex(Pick(kPages)); break;
+        case 10: // Reset, answered either way
+            services_.answer =
+                Pick(3) == 0 ? ui::Answer::Yes : (Pick(2) ? ui::Answer::No : ui::Answer::Closed);
             w_.Reset1Click();
             break;
-        case 11:
-            w_.resize(200 + Pick(700), 150 + Pick(500));
-            break;
+        case 11: w_.resize(200 + Pick(700), 150 + Pick(500)); break;
         }
     }
 
-    void Check(int step, const std::array<ShownPage, kPages>& before)
-    {
+    void Check(int step, const std::array<ShownPage, kPages>& before) {
         for (int n = 0; n < kPages; ++n) {
             const ShownPage now = StateOf(w_, n);
             const QString expected = ExpectedOutput(n, now, before[static_cast<std::size_t>(n)].out);
             QVERIFY2(now.out == expected,
                      qPrintable(QStringLiteral("step %1 page %2: input '%3' %4->%5 shows '%6', expected '%7'")
-                                    .arg(step).arg(n).arg(now.in).arg(now.selIn).arg(now.selOut)
+                                    .arg(step)
+                                    .arg(n)
+                                    .arg(now.in)
+                                    .arg(now.selIn)
+                                    .arg(now.selOut)
                                     .arg(now.out, expected)));
         }
         QCOMPARE(w_.EditFocused, w_.FocusedEdit != nullptr);
@@ -165,8 +163,7 @@ private slots:
     void randomActionsKeepTheInvariants();
 };
 
-void MonkeyTest::randomActionsKeepTheInvariants_data()
-{
+void MonkeyTest::randomActionsKeepTheInvariants_data() {
     QTest::addColumn<std::uint32_t>("seed");
     // UNITORA_MONKEY_SEED replays one run; otherwise three fixed seeds.
     if (qEnvironmentVariableIsSet("UNITORA_MONKEY_SEED")) {
@@ -178,8 +175,7 @@ void MonkeyTest::randomActionsKeepTheInvariants_data()
         QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
 }
 
-void MonkeyTest::randomActionsKeepTheInvariants()
-{
+void MonkeyTest::randomActionsKeepTheInvariants() {
     QFETCH(std::uint32_t, seed);
     FakeServices services;
     auto window = unitora::test::ShownWindow();
@@ -198,7 +194,8 @@ void MonkeyTest::randomActionsKeepTheInvariants()
             return;
         }
     }
-    qInfo("%d random actions, seed %u, %d error boxes", steps, seed, static_cast<int>(services.errors.size()));
+    qInfo("%d random actions, seed %u, %d error boxes", steps, seed,
+          static_cast<int>(services.errors.size()));
     for (const QString& e : services.errors) QCOMPARE(e, QStringLiteral("Floating point overflow."));
 
     // Save, load into a fresh window, and every page comes back as it was.

@@ -14,7 +14,7 @@ public:
     // Named `prefix`-XXXXXX, in `base` (the system's temporary folder unless
     // given). Path() is empty when the folder could not be made.
     explicit TemporaryFolder(const std::string& prefix,
-                        const std::filesystem::path& base = std::filesystem::temp_directory_path()) {
+                             const std::filesystem::path& base = std::filesystem::temp_directory_path()) {
         std::string pattern = (base / (prefix + "-XXXXXX")).string();
         if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
     }

@@ -28,7 +28,7 @@ public:
     QStringList log;
     QStringList errors;
     ui::Answer answer = ui::Answer::No;
-    std::optional<QString> clipboard;  // nullopt: no text on the clipboard
+    std::optional<QString> clipboard; // nullopt: no text on the clipboard
 
     void ShowError(QWidget*, const QString& message) override {
         errors << message;

@@ -35,6 +35,7 @@ private slots:
 };
 
 void EditTest::keyFilter_data() {
+    // clang-format off
     QTest::addColumn<uint>("code");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("accepted");
@@ -59,6 +60,7 @@ void EditTest::keyFilter_data() {
     QTest::newRow("e acute") << 0xE9u << "" << false;
     QTest::newRow("code 200") << 200u << "" << false;
     QTest::newRow("arrow") << 0x2192u << "" << false;
+    // clang-format on
 }
 
 void EditTest::keyFilter() {
@@ -68,6 +70,7 @@ void EditTest::keyFilter() {
 }
 
 void EditTest::typedKeysAreFiltered_data() {
+    // clang-format off
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
     QTest::newRow("number with exponent") << "1.5e-3" << "1.5e-3";
@@ -76,6 +79,7 @@ void EditTest::typedKeysAreFiltered_data() {
     QTest::newRow("letters dropped") << "1kgE2h" << "1E2";
     QTest::newRow("accented dropped") << "3\u00e9\u00fc4" << "34";
     QTest::newRow("signs and blanks") << " +-3 " << " +-3 ";
+    // clang-format on
 }
 
 void EditTest::typedKeysAreFiltered() {
@@ -89,7 +93,8 @@ void EditTest::typedKeysAreFiltered() {
         if (c.unicode() < 128)
             QTest::keyClick(box, c.toLatin1());
         else
-            QTest::sendKeyEvent(QTest::Click, box, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Click, box, Qt::Key(c.toUpper().unicode()), QString(c),
+                                Qt::NoModifier);
     }
     QTEST(box->text(), "shown");
     // With the whole text selected, a point is still refused while one is there.
@@ -104,6 +109,7 @@ void EditTest::typedKeysAreFiltered() {
 }
 
 void EditTest::keysHeldWithAltOrMetaEnterNothing_data() {
+    // clang-format off
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<QString>("text");
@@ -119,6 +125,7 @@ void EditTest::keysHeldWithAltOrMetaEnterNothing_data() {
     // QLineEdit would insert this one; the filter refuses "/".
     QTest::newRow("Ctrl+keypad slash")
         << int(Qt::Key_Slash) << int(Qt::ControlModifier | Qt::KeypadModifier) << "/";
+    // clang-format on
 }
 
 void EditTest::keysHeldWithAltOrMetaEnterNothing() {
@@ -140,11 +147,13 @@ void EditTest::keysHeldWithAltOrMetaEnterNothing() {
 }
 
 void EditTest::accessKeysOpenTheMenusFromAnInputBox_data() {
+    // clang-format off
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("menu");
     QTest::newRow("Alt+A") << int(Qt::Key_A) << "Main1";
     QTest::newRow("Alt+E") << int(Qt::Key_E) << "Edit1";
     QTest::newRow("Alt+H") << int(Qt::Key_H) << "Help1";
+    // clang-format on
 }
 
 void EditTest::accessKeysOpenTheMenusFromAnInputBox() {
@@ -177,7 +186,7 @@ void EditTest::focusTracking() {
     QCOMPARE(window->FocusedEdit, in);
     QVERIFY(window->EditFocused);
     out->setFocus(Qt::TabFocusReason);
-    QCOMPARE(window->FocusedEdit, out);  // output boxes are tracked too
+    QCOMPARE(window->FocusedEdit, out); // output boxes are tracked too
     window->Pages[0].lst_Out->setFocus(Qt::TabFocusReason);
     QVERIFY(!window->EditFocused);
     QCOMPARE(window->FocusedEdit, nullptr);
@@ -192,6 +201,7 @@ void EditTest::focusTracking() {
 }
 
 void EditTest::editMenuStates_data() {
+    // clang-format off
     QTest::addColumn<QString>("focus");      // none, list, in, out
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("selectSome");
@@ -209,6 +219,7 @@ void EditTest::editMenuStates_data() {
     QTest::newRow("output, no selection") << "out" << "100000" << false << true << false << true << false << "100000";
     QTest::newRow("output, part selected") << "out" << "100000" << true << true << false << true << false << "00";
     QTest::newRow("empty output") << "out" << "" << false << true << false << false << false << "";
+    // clang-format on
 }
 
 void EditTest::editMenuStates() {
@@ -302,8 +313,8 @@ void EditTest::longPasteIsCutToTheBoxLimit() {
     // a 5 that still read as the number 5; the nines after it are cut.
     const int limit = Tfrm_Converter::InputMaxLength;
     FakeServices services;
-    services.clipboard = QString(limit - 1, QLatin1Char('0')) + QLatin1Char('5') +
-                         QString(10'000'000, QLatin1Char('9'));
+    services.clipboard =
+        QString(limit - 1, QLatin1Char('0')) + QLatin1Char('5') + QString(10'000'000, QLatin1Char('9'));
     auto window = ShownWindow();
     QVERIFY(window);
     auto& page = window->Pages[0];
@@ -322,6 +333,7 @@ void EditTest::longPasteIsCutToTheBoxLimit() {
 }
 
 void EditTest::shortcutsGoThroughTheEditMenu_data() {
+    // clang-format off
     QTest::addColumn<QString>("focus");
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("clipboardAfter");
@@ -335,6 +347,7 @@ void EditTest::shortcutsGoThroughTheEditMenu_data() {
     QTest::newRow("Ctrl+V in output does nothing") << "out" << int(Qt::Key_V) << "7" << "34";
     QTest::newRow("Ctrl+C in a list does nothing") << "list" << int(Qt::Key_C) << "7" << "34";
     QTest::newRow("Ctrl+V in a list does nothing") << "list" << int(Qt::Key_V) << "7" << "34";
+    // clang-format on
 }
 
 void EditTest::shortcutsGoThroughTheEditMenu() {
@@ -390,7 +403,7 @@ void EditTest::contextMenuGoesThroughTheEditMenu() {
     items.clear();
     for (QAction* a : inputMenu->actions()) items.insert(a->objectName(), a);
     QVERIFY(items.contains("edit-cut") && items.contains("edit-paste"));
-    QVERIFY(!items.value("edit-cut")->isEnabled());  // nothing selected
+    QVERIFY(!items.value("edit-cut")->isEnabled()); // nothing selected
     items.value("edit-paste")->trigger();
     QCOMPARE(page.txt_In->text(), QStringLiteral("250"));
     // The entry checks the rule again when it runs: an emptied clipboard

@@ -20,6 +20,7 @@ private slots:
 };
 
 void LayoutTest::numbers_data() {
+    // clang-format off
     QTest::addColumn<int>("W");
     QTest::addColumn<int>("H");
     QTest::addColumn<int>("inWidth");
@@ -37,6 +38,7 @@ void LayoutTest::numbers_data() {
     QTest::newRow("50 wide: 18.5 -> 18") << 50 << 264 << 18 << 8 << 12 << 13 << 29 << 13 << 184;
     QTest::newRow("150 wide: 55.5 -> 56") << 150 << 264 << 56 << 70 << 62 << 40 << 40 << 86 << 184;
     QTest::newRow("250 wide: 92.5 -> 92") << 250 << 264 << 92 << 134 << 112 << 66 << 50 << 160 << 184;
+    // clang-format on
 }
 
 void LayoutTest::numbers() {

@@ -44,6 +44,7 @@ private slots:
 };
 
 void PaletteTest::outputBoxesStandOut_data() {
+    // clang-format off
     QTest::addColumn<QPalette>("palette");
     QTest::addColumn<bool>("buttonFace");  // the face is the button colour itself
     const QColor white(Qt::white), black(Qt::black);
@@ -60,6 +61,7 @@ void PaletteTest::outputBoxesStandOut_data() {
     QTest::newRow("light: one face for all")
         << Scheme(QColor(0xf3, 0xf3, 0xf3), QColor(0xf3, 0xf3, 0xf3), QColor(0xf3, 0xf3, 0xf3), black)
         << false;
+    // clang-format on
 }
 
 void PaletteTest::outputBoxesStandOut() {
@@ -71,7 +73,8 @@ void PaletteTest::outputBoxesStandOut() {
             QTRY_VERIFY(SameFaces(page.txt_In->palette(), palette));
             const QPalette in = page.txt_In->palette();
             const QPalette out = page.txt_Out->palette();
-            QVERIFY2(std::abs(out.color(QPalette::Base).lightness() - in.color(QPalette::Base).lightness()) >= Visible,
+            QVERIFY2(std::abs(out.color(QPalette::Base).lightness() - in.color(QPalette::Base).lightness()) >=
+                         Visible,
                      qPrintable(out.color(QPalette::Base).name()));
             if (buttonFace) QCOMPARE(out.color(QPalette::Base), palette.color(QPalette::Button));
             // Everything else follows the palette: the text stays readable.

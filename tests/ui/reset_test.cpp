@@ -23,8 +23,8 @@ struct PageState {
 std::vector<PageState> StateOf(const Tfrm_Converter& window) {
     std::vector<PageState> state;
     for (const auto& page : window.Pages)
-        state.push_back({page.lst_In->SelectedIndex(), page.lst_Out->SelectedIndex(),
-                         page.txt_In->text(), page.txt_Out->text()});
+        state.push_back({page.lst_In->SelectedIndex(), page.lst_Out->SelectedIndex(), page.txt_In->text(),
+                         page.txt_Out->text()});
     return state;
 }
 
@@ -49,11 +49,13 @@ private slots:
 };
 
 void ResetTest::answer_data() {
+    // clang-format off
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("cleared");
     QTest::newRow("Yes") << int(Answer::Yes) << true;
     QTest::newRow("No (or Escape)") << int(Answer::No) << false;
     QTest::newRow("closed by the close box") << int(Answer::Closed) << false;
+    // clang-format on
 }
 
 void ResetTest::answer() {
@@ -64,7 +66,8 @@ void ResetTest::answer() {
     auto window = ShownWindow();
     QVERIFY(window);
     FillEveryPage(*window);
-    for (int n = 0; n < 13; ++n) QVERIFY2(!window->Pages[n].txt_Out->text().isEmpty(), qPrintable(QString::number(n)));
+    for (int n = 0; n < 13; ++n)
+        QVERIFY2(!window->Pages[n].txt_Out->text().isEmpty(), qPrintable(QString::number(n)));
     window->TabSet1->SetTabIndex(9);
     window->Pages[9].lst_Out->setFocus(Qt::TabFocusReason);
     const auto before = StateOf(*window);

@@ -64,12 +64,14 @@ void ServicesTest::errorBox() {
 }
 
 void ServicesTest::resetConfirmation_data() {
+    // clang-format off
     QTest::addColumn<QString>("how");
     QTest::addColumn<int>("answer");
     QTest::newRow("Enter presses the default Yes") << "enter" << int(Answer::Yes);
     QTest::newRow("Escape answers No") << "escape" << int(Answer::No);
     QTest::newRow("No") << "no" << int(Answer::No);
     QTest::newRow("close box") << "close" << int(Answer::Closed);
+    // clang-format on
 }
 
 void ServicesTest::resetConfirmation() {
@@ -109,7 +111,10 @@ void ServicesTest::clipboardIsPlainTextToTheFirstZero() {
     QVERIFY(services.ClipboardHasText());
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("42.5"));
     QCOMPARE(services.ClipboardText(), QStringLiteral("42.5"));
-    QGuiApplication::clipboard()->setText(QString::fromUtf16(u"12\u0000" u"34", 5));
+    QGuiApplication::clipboard()->setText(
+        QString::fromUtf16(u"12\u0000"
+                           u"34",
+                           5));
     QCOMPARE(services.ClipboardText(), QStringLiteral("12"));
     QGuiApplication::clipboard()->clear();
     QVERIFY(!services.ClipboardHasText());
@@ -121,8 +126,8 @@ void ServicesTest::overflowBoxBlocksInsideTheKeyAndIsShownOnce() {
     auto window = unitora::test::ShownWindow();
     QVERIFY(window);
     auto& page = window->Pages[0];
-    page.lst_In->SetSelectedIndex(0);   // kilometer
-    page.lst_Out->SetSelectedIndex(1);  // meter
+    page.lst_In->SetSelectedIndex(0);  // kilometer
+    page.lst_Out->SetSelectedIndex(1); // meter
     QTest::keyClicks(page.txt_In, "1e493");
     const QString before = page.txt_Out->text();
     QStringList boxes;

@@ -107,6 +107,7 @@ void WindowTest::controlsAreNamedAndDescribed() {
 }
 
 void WindowTest::menuItems_data() {
+    // clang-format off
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("menu");
     QTest::addColumn<QString>("caption");
@@ -122,6 +123,7 @@ void WindowTest::menuItems_data() {
     QTest::newRow("HowtoUseHelp1") << "HowtoUseHelp1" << "Help1" << "&How to Use Help" << QKeySequence();
     QTest::newRow("N2") << "N2" << "Help1" << "" << QKeySequence();
     QTest::newRow("About1") << "About1" << "Help1" << "&About..." << QKeySequence();
+    // clang-format on
 }
 
 void WindowTest::menuItems() {
@@ -177,8 +179,8 @@ void WindowTest::typingConverts() {
     auto window = ShownWindow();
     QVERIFY(window);
     auto& page = window->Pages[0];
-    window->Pages[0].lst_In->SetSelectedIndex(0);   // kilometer
-    window->Pages[0].lst_Out->SetSelectedIndex(1);  // meter
+    window->Pages[0].lst_In->SetSelectedIndex(0);  // kilometer
+    window->Pages[0].lst_Out->SetSelectedIndex(1); // meter
     QTest::keyClicks(page.txt_In, "5");
     QCOMPARE(page.txt_Out->text(), QStringLiteral("5000"));
     QTest::keyClicks(page.txt_In, ".5");
@@ -187,18 +189,20 @@ void WindowTest::typingConverts() {
     QTest::keyClick(page.txt_In, Qt::Key_Backspace);
     QCOMPARE(page.txt_In->text(), QString());
     QCOMPARE(page.txt_Out->text(), QString());
-    QTest::keyClicks(page.txt_In, "abc");  // dropped by the key filter
+    QTest::keyClicks(page.txt_In, "abc"); // dropped by the key filter
     QCOMPARE(page.txt_In->text(), QString());
     QVERIFY(services.errors.isEmpty());
 }
 
 void WindowTest::listSelectionByUserConverts_data() {
+    // clang-format off
     QTest::addColumn<bool>("outputList");
     QTest::addColumn<bool>("byKeyboard");
     QTest::newRow("input list, mouse") << false << false;
     QTest::newRow("input list, keyboard") << false << true;
     QTest::newRow("output list, mouse") << true << false;
     QTest::newRow("output list, keyboard") << true << true;
+    // clang-format on
 }
 
 void WindowTest::listSelectionByUserConverts() {
@@ -208,8 +212,8 @@ void WindowTest::listSelectionByUserConverts() {
     auto window = ShownWindow();
     QVERIFY(window);
     auto& page = window->Pages[0];
-    window->Pages[0].lst_In->SetSelectedIndex(0);   // kilometer
-    window->Pages[0].lst_Out->SetSelectedIndex(1);  // meter
+    window->Pages[0].lst_In->SetSelectedIndex(0);  // kilometer
+    window->Pages[0].lst_Out->SetSelectedIndex(1); // meter
     window->Pages[0].txt_In->setText(QString::fromUtf8("2"));
     QCOMPARE(page.txt_Out->text(), QStringLiteral("2000"));
     auto* list = outputList ? page.lst_Out : page.lst_In;
@@ -226,6 +230,7 @@ void WindowTest::listSelectionByUserConverts() {
 }
 
 void WindowTest::keyboardSelectsFromNoSelection_data() {
+    // clang-format off
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("selected");
     // Entering a list without a selection puts its focus frame on the first
@@ -237,6 +242,7 @@ void WindowTest::keyboardSelectsFromNoSelection_data() {
     QTest::newRow("End") << int(Qt::Key_End) << 23;
     // Type-ahead searches from the top: "kilometer", not "kiloparsec".
     QTest::newRow("k") << int(Qt::Key_K) << 0;
+    // clang-format on
 }
 
 void WindowTest::keyboardSelectsFromNoSelection() {
@@ -246,7 +252,7 @@ void WindowTest::keyboardSelectsFromNoSelection() {
     auto window = ShownWindow();
     QVERIFY(window);
     auto& page = window->Pages[0];
-    window->Pages[0].lst_Out->SetSelectedIndex(1);  // meter
+    window->Pages[0].lst_Out->SetSelectedIndex(1); // meter
     window->Pages[0].txt_In->setText(QString::fromUtf8("3"));
     QVERIFY(page.txt_Out->text().isEmpty());
     page.lst_In->setFocus();
@@ -268,7 +274,7 @@ void WindowTest::selectionFromCodeDoesNotConvert() {
     window->Pages[0].lst_Out->SetSelectedIndex(1);
     QCOMPARE(window->Pages[0].lst_In->SelectedIndex(), 0);
     QCOMPARE(window->Pages[0].lst_Out->SelectedIndex(), 1);
-    QCOMPARE(page.txt_Out->text(), QString());  // nothing ran
+    QCOMPARE(page.txt_Out->text(), QString()); // nothing ran
     // A user's click on the unit already selected converts like any click.
     ClickRow(page.lst_Out, 1);
     QCOMPARE(page.txt_Out->text(), QStringLiteral("5000"));
@@ -279,6 +285,7 @@ void WindowTest::selectionFromCodeDoesNotConvert() {
 }
 
 void WindowTest::cutNamesShowWholeAsTooltips_data() {
+    // clang-format off
     QTest::addColumn<int>("row");
     QTest::addColumn<bool>("cut");
     // The Time lists at the window's design size, 104 pixels wide.
@@ -286,6 +293,7 @@ void WindowTest::cutNamesShowWholeAsTooltips_data() {
     QTest::newRow("year (365 days)") << 4 << true;
     QTest::newRow("day") << 7 << false;
     QTest::newRow("hour") << 8 << false;
+    // clang-format on
 }
 
 void WindowTest::cutNamesShowWholeAsTooltips() {
@@ -327,8 +335,8 @@ void WindowTest::overflowShowsErrorAndKeepsOutput() {
     auto window = ShownWindow();
     QVERIFY(window);
     auto& page = window->Pages[0];
-    window->Pages[0].lst_In->SetSelectedIndex(0);   // kilometer: the value is divided by 0.001
-    window->Pages[0].lst_Out->SetSelectedIndex(1);  // meter
+    window->Pages[0].lst_In->SetSelectedIndex(0);  // kilometer: the value is divided by 0.001
+    window->Pages[0].lst_Out->SetSelectedIndex(1); // meter
     QTest::keyClicks(page.txt_In, "1e493");
     const QString before = page.txt_Out->text();
     QVERIFY(!before.isEmpty());
@@ -345,12 +353,12 @@ void WindowTest::overflowShowsErrorAndKeepsOutput() {
     QCOMPARE(page.txt_Out->text(), Converted(0, "1e49", 0, 1));
     QCOMPARE(services.errors.size(), 1);
     // A user's list click that overflows goes through the same guard.
-    ClickRow(page.lst_Out, 0);  // kilometer to kilometer
+    ClickRow(page.lst_Out, 0); // kilometer to kilometer
     QTest::keyClicks(page.txt_In, "32");
     const QString same = Converted(0, "1e4932", 0, 0);
     QCOMPARE(page.txt_Out->text(), same);
     QCOMPARE(services.errors.size(), 1);
-    ClickRow(page.lst_Out, 2);  // to centimeter
+    ClickRow(page.lst_Out, 2); // to centimeter
     QCOMPARE(services.errors.size(), 2);
     QCOMPARE(page.txt_Out->text(), same);
 }
@@ -366,7 +374,7 @@ void WindowTest::decimalMarkFollowsLocaleChange() {
     window->SetDecimalMarkSource([] { return QStringLiteral(","); });
     QEvent change(QEvent::LocaleChange);
     QCoreApplication::sendEvent(window.get(), &change);
-    QCOMPARE(window->Pages[0].txt_Out->text(), QStringLiteral("1.5"));  // nothing rewritten
+    QCOMPARE(window->Pages[0].txt_Out->text(), QStringLiteral("1.5")); // nothing rewritten
     window->Pages[0].txt_In->setText(QString::fromUtf8("2500"));
     QCOMPARE(window->Pages[0].txt_Out->text(), QStringLiteral("2,5"));
     unitora::SetDecimalMark(".");
@@ -415,12 +423,14 @@ void WindowTest::tabSwitchKeepsPagesAndMovesFocus() {
 }
 
 void WindowTest::boxEnteredOtherThanByClickSelectsItsText_data() {
+    // clang-format off
     QTest::addColumn<QString>("way");
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("selected");
     QTest::newRow("Shift+Tab into the input box") << "backtab" << "in" << "3";
     QTest::newRow("Tab into the output box") << "tab" << "out" << "3000";
     QTest::newRow("click into the input box") << "click" << "in" << "";
+    // clang-format on
 }
 
 void WindowTest::boxEnteredOtherThanByClickSelectsItsText() {
@@ -448,10 +458,12 @@ void WindowTest::boxEnteredOtherThanByClickSelectsItsText() {
 }
 
 void WindowTest::tabIndexOutOfBoundsIsRefused_data() {
+    // clang-format off
     QTest::addColumn<int>("index");
     QTest::newRow("13") << 13;
     QTest::newRow("-2") << -2;
     QTest::newRow("1000") << 1000;
+    // clang-format on
 }
 
 void WindowTest::tabIndexOutOfBoundsIsRefused() {
@@ -476,7 +488,7 @@ void WindowTest::tabIndexMinusOneMarksNoTab() {
     window->TabSet1->SetTabIndex(2);
     window->TabSet1->SetTabIndex(-1);
     QCOMPARE(window->TabSet1->TabIndex(), -1);
-    QCOMPARE(window->Notebook1->PageIndex(), 2);  // the page stays in view
+    QCOMPARE(window->Notebook1->PageIndex(), 2); // the page stays in view
     // A click on the tab that QTabBar itself still holds as current selects it.
     QSignalSpy changes(window->TabSet1, &unitora::ui::TabSet::Change);
     const QRect tab2 = window->TabSet1->tabRect(2);
@@ -511,7 +523,7 @@ void WindowTest::settingsInputTextConvertsOnceAndPropagatesOverflow() {
     // The caller gets the first overflow itself; no box is shown, and the
     // pages after it are still applied.
     stored.pages[0].text = "1e4932";
-    stored.pages[1] = {1, 3, "1e4905"};   // a second overflow: the first is the one kept
+    stored.pages[1] = {1, 3, "1e4905"}; // a second overflow: the first is the one kept
     stored.pages[3] = {0, 1, "2"};
     QCOMPARE(window->ApplyState(stored), std::optional<std::string>("Floating point overflow"));
     QVERIFY(services.errors.isEmpty());

@@ -21,8 +21,7 @@
 
 namespace {
 
-std::string Escaped(std::string_view text)
-{
+std::string Escaped(std::string_view text) {
     std::string out;
     for (char c : text) {
         switch (c) {
@@ -36,36 +35,29 @@ std::string Escaped(std::string_view text)
     return out;
 }
 
-std::string Anchor(int category)
-{
+std::string Anchor(int category) {
     std::string anchor;
-    for (char c : unitora::CategoryName(category))
-        anchor += unitora::LowerAscii(c);
+    for (char c : unitora::CategoryName(category)) anchor += unitora::LowerAscii(c);
     return anchor;
 }
 
 // The first unit of the category worth one base unit, or -1 (Temperature).
-int BaseUnit(int category)
-{
+int BaseUnit(int category) {
     const auto table = unitora::UnitTable(category);
     for (std::size_t i = 0; i < table.size(); ++i)
-        if (table[i].Factor == 1.0L)
-            return static_cast<int>(i);
+        if (table[i].Factor == 1.0L) return static_cast<int>(i);
     return -1;
 }
 
 // What the converter's result box shows for `text` in unit `from` converted
 // to unit `to`.
-std::string Shown(int category, const char* text, int from, int to)
-{
+std::string Shown(int category, const char* text, int from, int to) {
     const unitora::ConvertOutcome shown = unitora::ConvertText(category, text, from, to);
-    if (shown.ec == unitora::Overflow)
-        return std::string(unitora::OverflowMessage);
+    if (shown.ec == unitora::Overflow) return std::string(unitora::OverflowMessage);
     return shown.text;
 }
 
-std::string UnitsPage()
-{
+std::string UnitsPage() {
     std::ostringstream page;
     page << "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n"
             "<title>Categories and units</title>\n"
@@ -85,9 +77,8 @@ std::string UnitsPage()
     for (int c = 0; c < unitora::CategoryCount; ++c) {
         const auto table = unitora::UnitTable(c);
         const int base = BaseUnit(c);
-        page << "<tr><td><a href=\"#" << Anchor(c) << "\">"
-             << Escaped(unitora::CategoryName(c)) << "</a></td><td class=\"number\">"
-             << table.size() << "</td><td>"
+        page << "<tr><td><a href=\"#" << Anchor(c) << "\">" << Escaped(unitora::CategoryName(c))
+             << "</a></td><td class=\"number\">" << table.size() << "</td><td>"
              << (base >= 0 ? Escaped(table[static_cast<std::size_t>(base)].Name)
                            : std::string("none: converted by formulas"))
              << "</td></tr>\n";
@@ -108,10 +99,9 @@ std::string UnitsPage()
                  << "<tr><th>No.</th><th>Unit</th><th>1 " << baseName << " =</th></tr>\n";
             for (std::size_t i = 0; i < table.size(); ++i) {
                 const int unit = static_cast<int>(i);
-                page << "<tr><td class=\"number\"><a name=\"" << Anchor(c) << '-' << i
-                     << "\"></a>" << i << "</td><td>" << Escaped(table[i].Name)
-                     << "</td><td class=\"number\">" << Escaped(Shown(c, "1", base, unit))
-                     << "</td></tr>\n";
+                page << "<tr><td class=\"number\"><a name=\"" << Anchor(c) << '-' << i << "\"></a>" << i
+                     << "</td><td>" << Escaped(table[i].Name) << "</td><td class=\"number\">"
+                     << Escaped(Shown(c, "1", base, unit)) << "</td></tr>\n";
             }
         } else {
             page << "<p>Temperatures convert by formulas through degrees Celsius rather "
@@ -119,14 +109,13 @@ std::string UnitsPage()
                  << "<table class=\"grid\" border=\"1\" cellspacing=\"0\">\n"
                  << "<tr><th>No.</th><th>Unit</th><th>Water freezes</th><th>Water boils</th>"
                     "</tr>\n";
-            const int celsius = 0;   // the first row of the table
+            const int celsius = 0; // the first row of the table
             for (std::size_t i = 0; i < table.size(); ++i) {
                 const int unit = static_cast<int>(i);
-                page << "<tr><td class=\"number\"><a name=\"" << Anchor(c) << '-' << i
-                     << "\"></a>" << i << "</td><td>" << Escaped(table[i].Name)
-                     << "</td><td class=\"number\">" << Escaped(Shown(c, "0", celsius, unit))
-                     << "</td><td class=\"number\">" << Escaped(Shown(c, "100", celsius, unit))
-                     << "</td></tr>\n";
+                page << "<tr><td class=\"number\"><a name=\"" << Anchor(c) << '-' << i << "\"></a>" << i
+                     << "</td><td>" << Escaped(table[i].Name) << "</td><td class=\"number\">"
+                     << Escaped(Shown(c, "0", celsius, unit)) << "</td><td class=\"number\">"
+                     << Escaped(Shown(c, "100", celsius, unit)) << "</td></tr>\n";
             }
         }
         page << "</table>\n";
@@ -135,40 +124,35 @@ std::string UnitsPage()
     return page.str();
 }
 
-std::string UnitSections()
-{
+std::string UnitSections() {
     std::ostringstream out;
     for (int c = 0; c < unitora::CategoryCount; ++c)
-        out << "          <section title=\"" << Escaped(unitora::CategoryName(c))
-            << "\" ref=\"units.html#" << Anchor(c) << "\"/>\n";
+        out << "          <section title=\"" << Escaped(unitora::CategoryName(c)) << "\" ref=\"units.html#"
+            << Anchor(c) << "\"/>\n";
     return out.str();
 }
 
-std::string UnitKeywords()
-{
+std::string UnitKeywords() {
     std::ostringstream out;
     for (int c = 0; c < unitora::CategoryCount; ++c) {
-        out << "      <keyword name=\"" << Escaped(unitora::CategoryName(c))
-            << "\" ref=\"units.html#" << Anchor(c) << "\"/>\n";
+        out << "      <keyword name=\"" << Escaped(unitora::CategoryName(c)) << "\" ref=\"units.html#"
+            << Anchor(c) << "\"/>\n";
         const auto table = unitora::UnitTable(c);
         for (std::size_t i = 0; i < table.size(); ++i)
-            out << "      <keyword name=\"" << Escaped(table[i].Name) << "\" ref=\"units.html#"
-                << Anchor(c) << '-' << i << "\"/>\n";
+            out << "      <keyword name=\"" << Escaped(table[i].Name) << "\" ref=\"units.html#" << Anchor(c)
+                << '-' << i << "\"/>\n";
     }
     return out.str();
 }
 
-bool Replace(std::string& text, std::string_view placeholder, const std::string& with)
-{
+bool Replace(std::string& text, std::string_view placeholder, const std::string& with) {
     const auto at = text.find(placeholder);
-    if (at == std::string::npos)
-        return false;
+    if (at == std::string::npos) return false;
     text.replace(at, placeholder.size(), with);
     return true;
 }
 
-bool Write(const std::string& path, const std::string& text)
-{
+bool Write(const std::string& path, const std::string& text) {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file << text;
     file.close();
@@ -181,8 +165,7 @@ bool Write(const std::string& path, const std::string& text)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc != 3) {
         std::cerr << "usage: help-reference TEMPLATE.qhp.in OUTPUT-FOLDER\n";
         return 2;
@@ -205,7 +188,6 @@ int main(int argc, char** argv)
         return 1;
     }
     const std::string folder = argv[2];
-    if (!Write(folder + "/units.html", UnitsPage()) || !Write(folder + "/unitora.qhp", qhp))
-        return 1;
+    if (!Write(folder + "/units.html", UnitsPage()) || !Write(folder + "/unitora.qhp", qhp)) return 1;
     return 0;
 }

@@ -30,7 +30,7 @@ using namespace unitora::cli;
 
 constexpr int ExitNumber = 0;
 constexpr int ExitInvalid = 1;
-constexpr int ExitTrouble = 2;  // usage error, or reading or writing failed
+constexpr int ExitTrouble = 2; // usage error, or reading or writing failed
 constexpr int ExitOverflow = 3;
 
 // Longest input line kept, line end excluded; a longer one is skipped with
@@ -75,10 +75,10 @@ const char* const HelpText =
     "Exit status: 0 a number (or no output), 1 \"invalid number\",\n"
     "2 usage error or failure to read or write, 3 floating point overflow.\n";
 
-const char* const VersionText =
-    "unitora-convert (Unitora) " UNITORA_VERSION "\n"
-    "Copyright (C) 2026 the Unitora developers.\n"
-    "There is NO WARRANTY, to the extent permitted by law.\n";
+const char* const VersionText = "unitora-convert (Unitora) " UNITORA_VERSION
+                                "\n"
+                                "Copyright (C) 2026 the Unitora developers.\n"
+                                "There is NO WARRANTY, to the extent permitted by law.\n";
 
 int UsageError(const std::string& message) {
     std::fprintf(stderr, "unitora-convert: %s\n", message.c_str());
@@ -108,7 +108,8 @@ bool IsUsableDecimalMark(std::string_view mark) {
     const Utf8Char d = DecodeUtf8(mark);
     if (d.length == 0 || d.length != mark.size()) return false;
     if (IsControlOrFormat(d.code) || IsUnicodeSpace(d.code)) return false;
-    return !(d.code >= '0' && d.code <= '9') && d.code != '+' && d.code != '-' && d.code != 'E' && d.code != 'e';
+    return !(d.code >= '0' && d.code <= '9') && d.code != '+' && d.code != '-' && d.code != 'E' &&
+           d.code != 'e';
 }
 
 // Text from the input made safe for a message: control bytes, invisible and
@@ -128,10 +129,14 @@ std::string Escaped(std::string_view text) {
         }
         const Utf8Char d = DecodeUtf8(text.substr(i));
         if (d.length == 0 || (IsControlOrFormat(d.code) && d.code < 0x100)) {
-            if (byte == '\t') out += "\\t";
-            else if (byte == '\n') out += "\\n";
-            else if (byte == '\r') out += "\\r";
-            else out.append("\\x").append(1, Hex[byte >> 4]).append(1, Hex[byte & 15]);
+            if (byte == '\t')
+                out += "\\t";
+            else if (byte == '\n')
+                out += "\\n";
+            else if (byte == '\r')
+                out += "\\r";
+            else
+                out.append("\\x").append(1, Hex[byte >> 4]).append(1, Hex[byte & 15]);
             ++i;
             continue;
         }
@@ -179,23 +184,28 @@ std::string Suggestions(const std::vector<std::string>& close) {
 // (whose names are suggested first), else -1. `known` says which.
 std::string UnknownUnitMessage(std::string_view name, int category, bool known = true) {
     if (IsInteger(name)) {
-        if (!known || category < 0) return "unit " + Quoted(name) + " is an index: give its category with --category";
-        return "unit index " + Quoted(name) + " is outside " + std::string(CategoryName(category)) + " (0 to " +
-               std::to_string(UnitTable(category).size() - 1) + ", or -1 for none)";
+        if (!known || category < 0)
+            return "unit " + Quoted(name) + " is an index: give its category with --category";
+        return "unit index " + Quoted(name) + " is outside " + std::string(CategoryName(category)) +
+               " (0 to " + std::to_string(UnitTable(category).size() - 1) + ", or -1 for none)";
     }
     std::string message = "unknown unit " + Quoted(name);
     if (known && category >= 0) message += " in " + std::string(CategoryName(category));
     const auto close = CloseUnitNames(name, category);
-    if (!close.empty()) message += "; did you mean " + Suggestions(close) + "?";
-    else message += "; see --list";
+    if (!close.empty())
+        message += "; did you mean " + Suggestions(close) + "?";
+    else
+        message += "; see --list";
     return message;
 }
 
 std::string UnknownCategoryMessage(std::string_view name) {
     std::string message = "unknown category " + Quoted(name);
     const auto close = CloseCategoryNames(name);
-    if (!close.empty()) message += "; did you mean " + Suggestions(close) + "?";
-    else message += " (a name such as Length, or 0-12)";
+    if (!close.empty())
+        message += "; did you mean " + Suggestions(close) + "?";
+    else
+        message += " (a name such as Length, or 0-12)";
     return message;
 }
 
@@ -279,18 +289,22 @@ bool ForEachInputLine(Output& out, Handle&& handle) {
     std::size_t lineBytes = 0;
     std::FILE* in = fopencookie(&lineBytes, "r", cookie_io_functions_t{ReadInput, nullptr, nullptr, nullptr});
     if (in == nullptr) return false;
-    static char buffer[1 << 16];  // given, since glibc ignores a size without a buffer
+    static char buffer[1 << 16]; // given, since glibc ignores a size without a buffer
     std::setvbuf(in, buffer, _IOFBF, sizeof buffer);
     char* data = nullptr;
     std::size_t capacity = 0;
     ssize_t length;
     while (!OutputFailed() && (length = getline(&data, &capacity, in)) >= 0) {
         std::string_view line(data, static_cast<std::size_t>(length));
-        if (line.ends_with('\n')) line.remove_suffix(1);
-        else if (std::ferror(in)) break;  // cut short by a failed read: not a line
+        if (line.ends_with('\n'))
+            line.remove_suffix(1);
+        else if (std::ferror(in))
+            break; // cut short by a failed read: not a line
         if (line.ends_with('\r')) line.remove_suffix(1);
-        if (line.size() > MaxLineLength) out.Line("error: line longer than " + std::to_string(MaxLineLength) + " bytes");
-        else handle(line);
+        if (line.size() > MaxLineLength)
+            out.Line("error: line longer than " + std::to_string(MaxLineLength) + " bytes");
+        else
+            handle(line);
     }
     std::free(data);
     const int error = std::ferror(in) ? errno : 0;
@@ -425,8 +439,8 @@ Resolved Resolve(std::string_view categoryName, std::string_view from, std::stri
         for (const UnitRef& out : outs)
             if (in.category == out.category) common.emplace_back(in, out);
     if (common.empty()) {
-        return {.error = Quoted(from) + " (" + CategoryList(ins) + ") and " + Quoted(to) + " (" + CategoryList(outs) +
-                         ") are not in one category"};
+        return {.error = Quoted(from) + " (" + CategoryList(ins) + ") and " + Quoted(to) + " (" +
+                         CategoryList(outs) + ") are not in one category"};
     }
     if (common.size() > 1) {
         std::vector<std::string> choices;
@@ -475,7 +489,8 @@ int Main(int argc, char** argv) {
         // option, an empty message when the value is missing.
         std::string missing;
         const auto value = [&](std::string_view option) -> std::optional<std::string_view> {
-            if (arg.size() > option.size() && arg.substr(0, option.size()) == option && arg[option.size()] == '=')
+            if (arg.size() > option.size() && arg.substr(0, option.size()) == option &&
+                arg[option.size()] == '=')
                 return arg.substr(option.size() + 1);
             if (arg != option) return std::nullopt;
             if (i + 1 >= argc) {
@@ -506,7 +521,7 @@ int Main(int argc, char** argv) {
         } else if (arg.size() > 2 && arg.substr(0, 2) == "--") {
             return UsageError("unknown option " + Quoted(arg));
         } else {
-            positional.push_back(arg);  // values such as -5, -e2 or - included
+            positional.push_back(arg); // values such as -5, -e2 or - included
         }
     }
 
@@ -516,8 +531,10 @@ int Main(int argc, char** argv) {
     if (isatty(STDOUT_FILENO) != 1) std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
     if (markGiven) {
         if (!IsUsableDecimalMark(mark)) {
-            return UsageError("--decimal-mark needs exactly one character, printable and not a digit, a sign, "
-                              "E, e or a blank; not " + Quoted(mark));
+            return UsageError(
+                "--decimal-mark needs exactly one character, printable and not a digit, a sign, "
+                "E, e or a blank; not " +
+                Quoted(mark));
         }
         SetDecimalMark(mark);
     } else {
@@ -534,7 +551,8 @@ int Main(int argc, char** argv) {
         return PrintList(category);
     }
     if (batch) {
-        if (!positional.empty() || !categoryName.empty()) return UsageError("--batch reads its conversions from standard input");
+        if (!positional.empty() || !categoryName.empty())
+            return UsageError("--batch reads its conversions from standard input");
         return RunBatch();
     }
     if (positional.size() != 3) return UsageError("expected VALUE FROM TO");

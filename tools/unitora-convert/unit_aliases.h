@@ -11,9 +11,9 @@ namespace unitora::cli {
 
 struct UnitAliases {
     Category category;
-    std::string_view unit;     // the unit's name in its table
-    std::string_view symbols;  // '|'-separated; matched exactly (letter case counts)
-    std::string_view names;    // '|'-separated; matched in any letter case, like list names
+    std::string_view unit;    // the unit's name in its table
+    std::string_view symbols; // '|'-separated; matched exactly (letter case counts)
+    std::string_view names;   // '|'-separated; matched in any letter case, like list names
 };
 
 std::span<const UnitAliases> AliasTable();

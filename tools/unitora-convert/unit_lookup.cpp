@@ -39,8 +39,8 @@ std::string Fold(std::string_view text) {
 // Every way to type each unit, prepared once: list names and spelled-out
 // names folded, symbols as written.
 struct UnitSpellings {
-    std::string listName;              // folded
-    std::vector<std::string> names;    // folded
+    std::string listName;           // folded
+    std::vector<std::string> names; // folded
     std::vector<std::string_view> symbols;
 };
 
@@ -76,7 +76,8 @@ std::optional<int> SmallInteger(std::string_view text) {
     const std::size_t digits = text.size() - (text.starts_with('-') ? 1 : 0);
     int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (digits == 0 || digits > 9 || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    if (digits == 0 || digits > 9 || error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
     return value;
 }
 
@@ -125,7 +126,7 @@ std::size_t EditDistance(std::string_view a, std::string_view b) {
 }
 
 struct Candidate {
-    int group;  // 0: the other unit's category, 1: elsewhere
+    int group; // 0: the other unit's category, 1: elsewhere
     std::size_t distance;
     std::string name;
 };
@@ -136,8 +137,9 @@ void Consider(std::vector<Candidate>& out, int group, const std::string& query, 
               std::string_view shown) {
     if (query.empty() || query.size() > LongestQuery) return;
     const std::size_t distance = EditDistance(query, folded);
-    const bool contains = std::min(query.size(), folded.size()) >= 2 &&
-                          (folded.find(query) != std::string::npos || query.find(folded) != std::string::npos);
+    const bool contains =
+        std::min(query.size(), folded.size()) >= 2 &&
+        (folded.find(query) != std::string::npos || query.find(folded) != std::string::npos);
     if (contains || distance <= std::max<std::size_t>(2, query.size() / 3)) {
         for (const Candidate& seen : out)
             if (seen.name == shown) return;
@@ -212,7 +214,8 @@ std::vector<std::string> CloseUnitNames(std::string_view text, int category) {
         for (std::size_t i = 0; i < table.size(); ++i) {
             const auto& unit = folded.units[static_cast<std::size_t>(c)][i];
             Consider(candidates, group, query, unit.listName, table[i].Name);
-            for (const std::string_view symbol : unit.symbols) Consider(candidates, group, query, Fold(symbol), symbol);
+            for (const std::string_view symbol : unit.symbols)
+                Consider(candidates, group, query, Fold(symbol), symbol);
         }
     }
     return Best(std::move(candidates));

@@ -25,36 +25,32 @@ namespace {
 
 // Fonts with the metrics of the faces the box was laid out for. The families
 // after the first are fallbacks for systems without the Liberation fonts.
-QFont NameFont()
-{
+QFont NameFont() {
     QFont font;
-    font.setFamilies({QStringLiteral("Liberation Serif"), QStringLiteral("Times New Roman"),
-                      QStringLiteral("serif")});
+    font.setFamilies(
+        {QStringLiteral("Liberation Serif"), QStringLiteral("Times New Roman"), QStringLiteral("serif")});
     font.setPixelSize(29);
     font.setBold(true);
     font.setItalic(true);
     return font;
 }
 
-QFont SmallFont(bool bold = false)
-{
+QFont SmallFont(bool bold = false) {
     QFont font;
-    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
-                      QStringLiteral("sans-serif")});
+    font.setFamilies(
+        {QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("sans-serif")});
     font.setPixelSize(11);
     font.setBold(bold);
     return font;
 }
 
-QFont FormFont()
-{
+QFont FormFont() {
     QFont font = SmallFont();
     font.setPixelSize(13);
     return font;
 }
 
-void SetTextColour(QWidget* widget, const QColor& colour)
-{
+void SetTextColour(QWidget* widget, const QColor& colour) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::WindowText, colour);
     palette.setColor(QPalette::ButtonText, colour);
@@ -66,8 +62,7 @@ void SetTextColour(QWidget* widget, const QColor& colour)
 // together: on a dark desktop palette black text on the desktop's dark face
 // would all but vanish, so the box keeps its own palette whatever the
 // desktop's is. Bevels and the button's edges are shaded from the face.
-QPalette DesignedPalette()
-{
+QPalette DesignedPalette() {
     QPalette palette(QColor(0xC0, 0xC0, 0xC0));
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
         palette.setColor(group, QPalette::WindowText, Qt::black);
@@ -81,8 +76,7 @@ QPalette DesignedPalette()
 // A label at a fixed place that takes the size its text needs, as the small
 // labels along the bottom of the box do. It is sized when the box is first
 // shown (Tfrm_About::PrepareFirstShowing).
-QLabel* AutoSizedLabel(QWidget* parent, const char* name, const QString& text, int left, int top)
-{
+QLabel* AutoSizedLabel(QWidget* parent, const char* name, const QString& text, int left, int top) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QLatin1String(name));
     label->move(left, top);
@@ -97,8 +91,7 @@ public:
     using QPushButton::QPushButton;
 
 protected:
-    void paintEvent(QPaintEvent*) override
-    {
+    void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         QStyleOptionButton option;
         initStyleOption(&option);
@@ -110,16 +103,14 @@ protected:
 
         const QSize glyphSize = iconSize();
         const int shift = isDown() ? 1 : 0;
-        QRect glyphRect(QPoint(2 + shift, (height() - glyphSize.height()) / 2 + shift),
-                        glyphSize);
-        glyph.paint(&painter, glyphRect, Qt::AlignCenter,
-                    isEnabled() ? QIcon::Normal : QIcon::Disabled);
+        QRect glyphRect(QPoint(2 + shift, (height() - glyphSize.height()) / 2 + shift), glyphSize);
+        glyph.paint(&painter, glyphRect, Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
 
         QRect captionRect = rect();
         captionRect.setLeft(glyphRect.right() + 1);
         captionRect.translate(shift, shift);
-        style()->drawItemText(&painter, captionRect, Qt::AlignCenter | Qt::TextShowMnemonic,
-                              palette(), isEnabled(), caption, QPalette::ButtonText);
+        style()->drawItemText(&painter, captionRect, Qt::AlignCenter | Qt::TextShowMnemonic, palette(),
+                              isEnabled(), caption, QPalette::ButtonText);
         if (hasFocus()) {
             QStyleOptionFocusRect focus;
             focus.initFrom(this);
@@ -135,21 +126,17 @@ protected:
 // manager's defaults, which may include the window menu; the Motif hints are
 // written in full here, before the window is mapped. (Some managers, such as
 // Openbox, keep their buttons whatever the hints say.)
-void StateNoTitleBarButtons([[maybe_unused]] QWidget* box)
-{
+void StateNoTitleBarButtons([[maybe_unused]] QWidget* box) {
 #ifdef UNITORA_HAVE_XCB
     // Other platforms (offscreen among them) may offer the interface too.
     auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || QGuiApplication::platformName() != QLatin1String("xcb"))
-        return;
+    if (!x11 || QGuiApplication::platformName() != QLatin1String("xcb")) return;
     xcb_connection_t* connection = x11->connection();
-    if (!connection)
-        return;
+    if (!connection) return;
     static constexpr char name[] = "_MOTIF_WM_HINTS";
-    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr);
-    if (!atom)
-        return;
+    xcb_intern_atom_reply_t* atom =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr);
+    if (!atom) return;
     enum : uint32_t { FunctionsGiven = 1, DecorationsGiven = 2 };
     enum : uint32_t { MoveFunction = 4 };
     enum : uint32_t { BorderDecoration = 2, TitleDecoration = 8 };
@@ -164,8 +151,7 @@ void StateNoTitleBarButtons([[maybe_unused]] QWidget* box)
 } // namespace
 
 Tfrm_About::Tfrm_About(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
-{
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     // Built hidden at start-up, before the main window first shows: only what
     // costs nearly nothing happens here. Fonts, sizes to fit the texts, the
     // picture and the button's glyph wait for the first showing.
@@ -228,21 +214,16 @@ Tfrm_About::Tfrm_About(QWidget* parent)
     FormCreate();
 }
 
-void Tfrm_About::FormCreate()
-{
+void Tfrm_About::FormCreate() {
     Label11->setText(QStringLiteral("32-bit"));
     Label6->setText(QStringLiteral("Built with C++20 and Qt 6"));
 }
 
-void Tfrm_About::PrepareFirstShowing()
-{
+void Tfrm_About::PrepareFirstShowing() {
     setFont(FormFont());
-    for (QLabel* name : {Label2, Label1})
-        name->setFont(NameFont());
-    for (QLabel* label : {Label3, Label6, Label8, Label10})
-        label->setFont(SmallFont());
-    for (QLabel* label : {Label9, Label11})
-        label->setFont(SmallFont(true));
+    for (QLabel* name : {Label2, Label1}) name->setFont(NameFont());
+    for (QLabel* label : {Label3, Label6, Label8, Label10}) label->setFont(SmallFont());
+    for (QLabel* label : {Label9, Label11}) label->setFont(SmallFont(true));
     OKButton->setFont(SmallFont(true));
 
     // The glyph and the picture come from the program's own resources, each
@@ -263,21 +244,16 @@ void Tfrm_About::PrepareFirstShowing()
     prepared_ = true;
 }
 
-void Tfrm_About::setVisible(bool visible)
-{
+void Tfrm_About::setVisible(bool visible) {
     if (visible) {
-        if (!prepared_)
-            PrepareFirstShowing();
-        for (QLabel* label : {Label2, Label1, Label8, Label9, Label10, Label11})
-            label->adjustSize();
-        if (!isVisible())
-            StateNoTitleBarButtons(this);
+        if (!prepared_) PrepareFirstShowing();
+        for (QLabel* label : {Label2, Label1, Label8, Label9, Label10, Label11}) label->adjustSize();
+        if (!isVisible()) StateNoTitleBarButtons(this);
     }
     QDialog::setVisible(visible);
 }
 
-void Tfrm_About::ShowModal(int unitCount)
-{
+void Tfrm_About::ShowModal(int unitCount) {
     Label9->setText(QString::number(unitCount));
     PlaceForShowing();
     OKButton->setFocus();
@@ -288,21 +264,15 @@ void Tfrm_About::ShowModal(int unitCount)
         owner->window()->activateWindow();
 }
 
-void Tfrm_About::OKButtonClick()
-{
-    accept();
-}
+void Tfrm_About::OKButtonClick() { accept(); }
 
-void Tfrm_About::PlaceForShowing()
-{
+void Tfrm_About::PlaceForShowing() {
     if (!shownBefore_) {
         QScreen* screen = parentWidget() ? parentWidget()->screen() : nullptr;
-        if (!screen)
-            screen = QGuiApplication::primaryScreen();
+        if (!screen) screen = QGuiApplication::primaryScreen();
         if (screen) {
             const QRect area = screen->geometry();
-            move(area.left() + (area.width() - width()) / 2,
-                 area.top() + (area.height() - height()) / 2);
+            move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
         }
         shownBefore_ = true;
     } else {
@@ -310,8 +280,7 @@ void Tfrm_About::PlaceForShowing()
     }
 }
 
-void Tfrm_About::keyPressEvent(QKeyEvent* event)
-{
+void Tfrm_About::keyPressEvent(QKeyEvent* event) {
     // The box has no Cancel button, so Escape has nothing to press; only OK
     // (Enter, Space or a click) closes it.
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
@@ -321,9 +290,7 @@ void Tfrm_About::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-void Tfrm_About::hideEvent(QHideEvent* event)
-{
-    if (!event->spontaneous())
-        lastPlace_ = pos();
+void Tfrm_About::hideEvent(QHideEvent* event) {
+    if (!event->spontaneous()) lastPlace_ = pos();
     QDialog::hideEvent(event);
 }

@@ -37,12 +37,10 @@ const QString kHelpFile = QStringLiteral("UNITORA.HLP");
 // Closes every modal box, innermost first; each one's own loop then returns
 // to the code that opened it. A box that refuses to go (none of ours does)
 // cannot hold the loop for long: the quit that follows ends its loop too.
-void CloseModalBoxes()
-{
+void CloseModalBoxes() {
     for (int round = 0; round < 16; ++round) {
         QWidget* box = QApplication::activeModalWidget();
-        if (!box)
-            return;
+        if (!box) return;
         if (auto* dialog = qobject_cast<QDialog*>(box))
             dialog->reject();
         else
@@ -56,10 +54,10 @@ void CloseModalBoxes()
 class CloseWatcher : public QObject {
 public:
     explicit CloseWatcher(QWidget* window) : window_(window) { window->installEventFilter(this); }
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
+    bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == window_ && event->type() == QEvent::Close)
-            QMetaObject::invokeMethod(qApp, [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                qApp, [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
         return false;
     }
 
@@ -72,15 +70,13 @@ private:
 // SVG renderer). An installed program, whose icon is in the hicolor theme
 // beside it, takes the theme's icon by name, so a theme may restyle it; a
 // program run from the build tree skips the theme search.
-QIcon ProgramIcon()
-{
+QIcon ProgramIcon() {
     QIcon icon;
     for (int size : {16, 32, 64, 128})
         icon.addFile(QStringLiteral(":/unitora/icons/unitora-%1.png").arg(size), QSize(size, size));
-    const QString installedIcon = QCoreApplication::applicationDirPath()
-        + QStringLiteral("/../share/icons/hicolor/scalable/apps/unitora.svg");
-    if (!QFileInfo::exists(installedIcon))
-        return icon;
+    const QString installedIcon = QCoreApplication::applicationDirPath() +
+                                  QStringLiteral("/../share/icons/hicolor/scalable/apps/unitora.svg");
+    if (!QFileInfo::exists(installedIcon)) return icon;
     return QIcon::fromTheme(QStringLiteral("unitora"), icon);
 }
 
@@ -91,14 +87,16 @@ QIcon ProgramIcon()
 class IconAfterFirstPaint : public QObject {
 public:
     explicit IconAfterFirstPaint(QWidget* window) : window_(window) { window->installEventFilter(this); }
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
+    bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == window_ && event->type() == QEvent::Paint && !queued_) {
             queued_ = true;
-            QMetaObject::invokeMethod(this, [this] {
-                window_->removeEventFilter(this);
-                QApplication::setWindowIcon(ProgramIcon());
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    window_->removeEventFilter(this);
+                    QApplication::setWindowIcon(ProgramIcon());
+                },
+                Qt::QueuedConnection);
         }
         return false;
     }
@@ -110,16 +108,12 @@ private:
 
 } // namespace
 
-QString SettingsFilePath()
-{
-    return QString::fromStdString(SettingsPath().string());
-}
+QString SettingsFilePath() { return QString::fromStdString(SettingsPath().string()); }
 
 UnitoraProgram::UnitoraProgram(QString settingsFile)
     : settingsFile_(std::move(settingsFile)),
       quitSignals_(std::make_unique<QuitSignals>()),
-      frm_Converter(std::make_unique<Tfrm_Converter>())
-{
+      frm_Converter(std::make_unique<Tfrm_Converter>()) {
     QObject::connect(quitSignals_.get(), &QuitSignals::quitRequested, frm_Converter.get(),
                      [this] { QuitUnattended(); });
     FormCreate();
@@ -129,8 +123,7 @@ UnitoraProgram::UnitoraProgram(QString settingsFile)
 
 UnitoraProgram::~UnitoraProgram() = default;
 
-void UnitoraProgram::FormCreate()
-{
+void UnitoraProgram::FormCreate() {
     // Caption, tables, lists, then the stored state. An error shows the error
     // box once; start-up goes on with the window as far as it got.
     frm_Converter->FormCreate();
@@ -140,12 +133,10 @@ void UnitoraProgram::FormCreate()
     // shown once.
     const std::optional<std::string> applyError = frm_Converter->ApplyState(loaded.state);
     const std::optional<std::string> error = loaded.error ? loaded.error : applyError;
-    if (error)
-        Services().ShowError(frm_Converter.get(), QString::fromStdString(*error) + QLatin1Char('.'));
+    if (error) Services().ShowError(frm_Converter.get(), QString::fromStdString(*error) + QLatin1Char('.'));
 }
 
-int UnitoraProgram::Run()
-{
+int UnitoraProgram::Run() {
     // The session may end the process once the data is committed: save now.
     const auto commit = QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp,
                                          [this](QSessionManager&) { SessionEnding(); });
@@ -171,14 +162,12 @@ int UnitoraProgram::Run()
     return 0;
 }
 
-void UnitoraProgram::SessionEnding()
-{
+void UnitoraProgram::SessionEnding() {
     unattended_ = true;
     Save();
 }
 
-void UnitoraProgram::QuitUnattended()
-{
+void UnitoraProgram::QuitUnattended() {
     unattended_ = true;
     quitting_ = true;
     CloseModalBoxes();
@@ -187,18 +176,15 @@ void UnitoraProgram::QuitUnattended()
     QCoreApplication::exit(0);
 }
 
-void UnitoraProgram::FormDestroy()
-{
+void UnitoraProgram::FormDestroy() {
     frm_About->hide();
     frm_Converter->hide();
     // A save made while the session was ending counts unless the window
     // changed after it (the session's end was cancelled).
-    if (!savedSnapshot_ || *savedSnapshot_ != frm_Converter->State())
-        Save();
+    if (!savedSnapshot_ || *savedSnapshot_ != frm_Converter->State()) Save();
 }
 
-void UnitoraProgram::Save()
-{
+void UnitoraProgram::Save() {
     savedSnapshot_ = frm_Converter->State();
     ++saveCount_;
     std::string error;
@@ -215,8 +201,7 @@ void UnitoraProgram::Save()
         Services().ShowError(frm_Converter.get(), QString::fromStdString(error) + QLatin1Char('.'));
 }
 
-int RunUnitora(int& argc, char** argv)
-{
+int RunUnitora(int& argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(kTitle);
     QApplication::setApplicationVersion(QStringLiteral(UNITORA_VERSION));

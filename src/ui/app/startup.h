@@ -63,13 +63,13 @@ private:
     // takes the normal way out.
     std::unique_ptr<QuitSignals> quitSignals_;
     std::unique_ptr<Tfrm_Converter> frm_Converter;
-    Tfrm_About* frm_About = nullptr;   // owned by the main window
+    Tfrm_About* frm_About = nullptr; // owned by the main window
     std::unique_ptr<QObject> closeWatcher_;
     // The state of the last save, to tell whether it is still current.
     std::optional<WindowState> savedSnapshot_;
     int saveCount_ = 0;
-    bool quitting_ = false;     // a quit came before or during the loop
-    bool unattended_ = false;   // nobody is there to answer a box
+    bool quitting_ = false;   // a quit came before or during the loop
+    bool unattended_ = false; // nobody is there to answer a box
 };
 
 // Runs Unitora and returns the process's exit code (always 0).

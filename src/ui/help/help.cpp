@@ -33,49 +33,42 @@ const QString HelpNamespace = QStringLiteral("io.github.unitora.help");
 const QString HelpFolder = QStringLiteral("unitora");
 
 QString g_helpFile;
-QStringList g_searchPath;   // empty: the default path
+QStringList g_searchPath; // empty: the default path
 QPointer<HelpWindowImpl> g_window;
 
 QString HtmlEscaped(const QString& text) { return text.toHtmlEscaped(); }
 
 // "UNITORA.HLP" names the collection unitora.qhc; a name with a folder is
 // looked for in that folder alone.
-QString CollectionNameFor(const QString& helpFile)
-{
+QString CollectionNameFor(const QString& helpFile) {
     return QFileInfo(helpFile).completeBaseName().toLower() + QStringLiteral(".qhc");
 }
 
-QStringList FoldersFor(const QString& helpFile)
-{
+QStringList FoldersFor(const QString& helpFile) {
     return helpFile.contains(QLatin1Char('/')) ? QStringList{QFileInfo(helpFile).absolutePath()}
                                                : HelpSearchPath();
 }
 
 // Whether the style already opens an item on a single click (its activated
 // signal then follows the click by itself).
-bool ActivatesOnSingleClick(const QWidget* view)
-{
+bool ActivatesOnSingleClick(const QWidget* view) {
     return view->style()->styleHint(QStyle::SH_ItemView_ActivateItemOnSingleClick, nullptr, view) != 0;
 }
 
 } // namespace
 
-QUrl HelpHomePage()
-{
+QUrl HelpHomePage() {
     return QUrl(QStringLiteral("qthelp://%1/%2/index.html").arg(HelpNamespace, HelpFolder));
 }
 
-QUrl HelpOnHelpPage()
-{
+QUrl HelpOnHelpPage() {
     return QUrl(QStringLiteral("qthelp://%1/%2/help-window.html").arg(HelpNamespace, HelpFolder));
 }
 
 void SetHelpFile(const QString& name) { g_helpFile = name; }
 
-QStringList HelpSearchPath()
-{
-    if (!g_searchPath.isEmpty())
-        return g_searchPath;
+QStringList HelpSearchPath() {
+    if (!g_searchPath.isEmpty()) return g_searchPath;
     return ProgramSearchPath(QStringLiteral(UNITORA_BUILD_ROOT), QStringLiteral(UNITORA_BUILD_HELP_DIR),
                              QStringLiteral("../share/unitora/help"),
                              QStringLiteral(UNITORA_INSTALLED_HELP_DIR));
@@ -83,23 +76,19 @@ QStringList HelpSearchPath()
 
 void SetHelpSearchPath(const QStringList& folders) { g_searchPath = folders; }
 
-QString HelpCollectionFile()
-{
-    if (g_helpFile.trimmed().isEmpty())
-        return {};
+QString HelpCollectionFile() {
+    if (g_helpFile.trimmed().isEmpty()) return {};
     const QString file = CollectionNameFor(g_helpFile);
     for (const QString& folder : FoldersFor(g_helpFile)) {
         const QFileInfo candidate(QDir(folder), file);
-        if (candidate.isFile())
-            return candidate.absoluteFilePath();
+        if (candidate.isFile()) return candidate.absoluteFilePath();
     }
     return {};
 }
 
 QWidget* HelpWindow() { return g_window.data(); }
 
-void OpenHelp(QWidget* parent, HelpCommand command)
-{
+void OpenHelp(QWidget* parent, HelpCommand command) {
     if (!g_window) {
         // A window of its own rather than one stacked over the converter,
         // so the two can sit side by side; it goes when the converter goes.
@@ -107,8 +96,7 @@ void OpenHelp(QWidget* parent, HelpCommand command)
         g_window->setAttribute(Qt::WA_QuitOnClose, false);
         if (parent) {
             HelpWindowImpl* window = g_window;
-            QObject::connect(parent->window(), &QObject::destroyed, window,
-                             [window] { delete window; });
+            QObject::connect(parent->window(), &QObject::destroyed, window, [window] { delete window; });
         }
     }
     HelpWindowImpl* window = g_window;
@@ -131,8 +119,7 @@ void OpenHelp(QWidget* parent, HelpCommand command)
 
 // ---------------------------------------------------------------------------
 
-HelpPageView::HelpPageView(QWidget* parent) : QTextBrowser(parent)
-{
+HelpPageView::HelpPageView(QWidget* parent) : QTextBrowser(parent) {
     // QTextBrowser would hand every link that is not a file to the desktop,
     // qthelp: pages included; the window follows each link itself
     // (anchorClicked, already resolved against the page shown).
@@ -147,11 +134,9 @@ HelpPageView::HelpPageView(QWidget* parent) : QTextBrowser(parent)
     setPalette(paper);
 }
 
-QVariant HelpPageView::loadResource(int type, const QUrl& name)
-{
+QVariant HelpPageView::loadResource(int type, const QUrl& name) {
     if (name.scheme() == QLatin1String("qthelp")) {
-        if (!engine_)
-            return {};
+        if (!engine_) return {};
         const QByteArray data = engine_->fileData(name);
         if (type == QTextDocument::HtmlResource || type == QTextDocument::StyleSheetResource)
             return QString::fromUtf8(data);
@@ -160,8 +145,7 @@ QVariant HelpPageView::loadResource(int type, const QUrl& name)
     return QTextBrowser::loadResource(type, name);
 }
 
-HelpWindowImpl::HelpWindowImpl(QWidget* parent) : QMainWindow(parent, Qt::Window)
-{
+HelpWindowImpl::HelpWindowImpl(QWidget* parent) : QMainWindow(parent, Qt::Window) {
     setObjectName(QStringLiteral("helpWindow"));
     setWindowTitle(QStringLiteral("Unitora Help"));
     resize(780, 540);
@@ -217,22 +201,16 @@ HelpWindowImpl::HelpWindowImpl(QWidget* parent) : QMainWindow(parent, Qt::Window
     connect(page_, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) { ShowPage(url); });
 
     connect(keyword_, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (index_)
-            index_->filterIndices(text);
+        if (index_) index_->filterIndices(text);
     });
     connect(keyword_, &QLineEdit::returnPressed, this, [this] {
-        if (index_)
-            index_->activateCurrentItem();
+        if (index_) index_->activateCurrentItem();
     });
 }
 
-HelpWindowImpl::~HelpWindowImpl()
-{
-    Unload();
-}
+HelpWindowImpl::~HelpWindowImpl() { Unload(); }
 
-void HelpWindowImpl::Unload()
-{
+void HelpWindowImpl::Unload() {
     page_->SetEngine(nullptr);
     // The two views show the engine's models; they go before the engine.
     delete contents_;
@@ -245,10 +223,8 @@ void HelpWindowImpl::Unload()
 }
 
 void HelpWindowImpl::Load(const QString& collectionFile, const QString& helpFile,
-                          const QStringList& searched)
-{
-    if (engine_ && collectionFile == collection_)
-        return;
+                          const QStringList& searched) {
+    if (engine_ && collectionFile == collection_) return;
     Unload();
     problem_.clear();
 
@@ -292,8 +268,7 @@ void HelpWindowImpl::Load(const QString& collectionFile, const QString& helpFile
     engine->setUsesFilterEngine(true);
     QString failure;
     if (!engine->setupData()) {
-        failure = engine->error().isEmpty() ? QStringLiteral("it cannot be opened")
-                                            : engine->error();
+        failure = engine->error().isEmpty() ? QStringLiteral("it cannot be opened") : engine->error();
     } else if (engine->fileData(HelpHomePage()).isEmpty()) {
         failure = QStringLiteral("it holds no readable help pages");
     }
@@ -302,8 +277,7 @@ void HelpWindowImpl::Load(const QString& collectionFile, const QString& helpFile
         ShowProblem(QStringLiteral("Help is not available"),
                     QStringLiteral("<p>The help file <b>%1</b> cannot be read.</p>"
                                    "<p>Its help collection <tt>%2</tt> was found, but %3.</p>")
-                            .arg(HtmlEscaped(helpFile), HtmlEscaped(collectionFile),
-                                 HtmlEscaped(failure)) +
+                            .arg(HtmlEscaped(helpFile), HtmlEscaped(collectionFile), HtmlEscaped(failure)) +
                         closing);
         return;
     }
@@ -318,8 +292,7 @@ void HelpWindowImpl::Load(const QString& collectionFile, const QString& helpFile
     contents_->setObjectName(QStringLiteral("helpContents"));
     contents_->setHeaderHidden(true);
     contentsTab_->layout()->addWidget(contents_);
-    connect(contents_, &QHelpContentWidget::linkActivated, this,
-            [this](const QUrl& url) { ShowPage(url); });
+    connect(contents_, &QHelpContentWidget::linkActivated, this, [this](const QUrl& url) { ShowPage(url); });
     // One click opens a topic or a keyword, as Enter does, whatever the
     // style says about single-click activation.
     connect(contents_, &QHelpContentWidget::clicked, this, [this](const QModelIndex& item) {
@@ -327,11 +300,10 @@ void HelpWindowImpl::Load(const QString& collectionFile, const QString& helpFile
             if (QHelpContentItem* topic = engine_->contentModel()->contentItemAt(item))
                 ShowPage(topic->url());
     });
-    connect(engine_->contentModel(), &QHelpContentModel::contentsCreated, contents_,
-            [this] {
-                contents_->expandAll();
-                FollowPageInContents(page_->source());
-            });
+    connect(engine_->contentModel(), &QHelpContentModel::contentsCreated, contents_, [this] {
+        contents_->expandAll();
+        FollowPageInContents(page_->source());
+    });
 
     index_ = engine_->indexWidget();
     index_->setObjectName(QStringLiteral("helpIndex"));
@@ -343,19 +315,16 @@ void HelpWindowImpl::Load(const QString& collectionFile, const QString& helpFile
                 ChooseTopic(documents, keyword);
             });
     connect(index_, &QHelpIndexWidget::clicked, this, [this] {
-        if (!ActivatesOnSingleClick(index_))
-            index_->activateCurrentItem();
+        if (!ActivatesOnSingleClick(index_)) index_->activateCurrentItem();
     });
-    connect(engine_->indexModel(), &QHelpIndexModel::indexCreated, index_, [this] {
-        index_->filterIndices(keyword_->text());
-    });
+    connect(engine_->indexModel(), &QHelpIndexModel::indexCreated, index_,
+            [this] { index_->filterIndices(keyword_->text()); });
 
     tabs_->setEnabled(true);
     home_->setEnabled(true);
 }
 
-void HelpWindowImpl::ShowProblem(const QString& title, const QString& details)
-{
+void HelpWindowImpl::ShowProblem(const QString& title, const QString& details) {
     problem_ = QStringLiteral("<html><body><h2>%1</h2>%2</body></html>").arg(title, details);
     page_->clearHistory();
     page_->setHtml(problem_);
@@ -363,10 +332,8 @@ void HelpWindowImpl::ShowProblem(const QString& title, const QString& details)
     home_->setEnabled(false);
 }
 
-void HelpWindowImpl::ShowPage(const QUrl& url)
-{
-    if (!engine_)
-        return;
+void HelpWindowImpl::ShowPage(const QUrl& url) {
+    if (!engine_) return;
     const QString scheme = url.scheme();
     if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) {
         // The web is the desktop's business.
@@ -378,44 +345,35 @@ void HelpWindowImpl::ShowPage(const QUrl& url)
     if (scheme == QLatin1String("qthelp")) {
         // The view skips loading the page it shows already, but a newly
         // opened collection may hold another version of it.
-        const bool samePage = page_->source().adjusted(QUrl::RemoveFragment) ==
-                              url.adjusted(QUrl::RemoveFragment);
+        const bool samePage =
+            page_->source().adjusted(QUrl::RemoveFragment) == url.adjusted(QUrl::RemoveFragment);
         page_->setSource(url);
-        if (samePage && stalePage_)
-            page_->reload();
+        if (samePage && stalePage_) page_->reload();
         stalePage_ = false;
     }
 }
 
-void HelpWindowImpl::FollowPageInContents(const QUrl& url)
-{
-    if (!contents_ || url.isEmpty())
-        return;
+void HelpWindowImpl::FollowPageInContents(const QUrl& url) {
+    if (!contents_ || url.isEmpty()) return;
     QUrl page = url;
     page.setFragment(QString());
     const QModelIndex item = contents_->indexOf(page);
-    if (item.isValid())
-        contents_->setCurrentIndex(item);
+    if (item.isValid()) contents_->setCurrentIndex(item);
 }
 
-void HelpWindowImpl::ChooseTopic(const QList<QHelpLink>& documents, const QString& keyword)
-{
+void HelpWindowImpl::ChooseTopic(const QList<QHelpLink>& documents, const QString& keyword) {
     QStringList titles;
-    for (const QHelpLink& document : documents)
-        titles << document.title;
+    for (const QHelpLink& document : documents) titles << document.title;
     bool chosen = false;
-    const QString title = QInputDialog::getItem(
-        this, QStringLiteral("Topics Found"),
-        QStringLiteral("Topics for \"%1\":").arg(keyword), titles, 0, false, &chosen);
-    if (!chosen)
-        return;
+    const QString title =
+        QInputDialog::getItem(this, QStringLiteral("Topics Found"),
+                              QStringLiteral("Topics for \"%1\":").arg(keyword), titles, 0, false, &chosen);
+    if (!chosen) return;
     const qsizetype at = titles.indexOf(title);
-    if (at >= 0)
-        ShowPage(documents.at(at).url);
+    if (at >= 0) ShowPage(documents.at(at).url);
 }
 
-void HelpWindowImpl::ShowContents()
-{
+void HelpWindowImpl::ShowContents() {
     if (!engine_) {
         page_->setHtml(problem_);
         return;
@@ -425,8 +383,7 @@ void HelpWindowImpl::ShowContents()
     contents_->setFocus();
 }
 
-void HelpWindowImpl::ShowKeywordIndex()
-{
+void HelpWindowImpl::ShowKeywordIndex() {
     if (!engine_) {
         page_->setHtml(problem_);
         return;
@@ -434,15 +391,13 @@ void HelpWindowImpl::ShowKeywordIndex()
     tabs_->setCurrentWidget(indexTab_);
     // A fresh window has no page yet; the contents page keeps it from
     // looking empty while the user types.
-    if (page_->source().isEmpty())
-        ShowPage(HelpHomePage());
+    if (page_->source().isEmpty()) ShowPage(HelpHomePage());
     keyword_->clear();
     index_->filterIndices(QString());
     keyword_->setFocus();
 }
 
-void HelpWindowImpl::ShowHelpOnHelp()
-{
+void HelpWindowImpl::ShowHelpOnHelp() {
     if (!engine_) {
         page_->setHtml(problem_);
         return;
@@ -452,8 +407,7 @@ void HelpWindowImpl::ShowHelpOnHelp()
     page_->setFocus();
 }
 
-bool HelpWindowImpl::eventFilter(QObject* watched, QEvent* event)
-{
+bool HelpWindowImpl::eventFilter(QObject* watched, QEvent* event) {
     // Up, Down and the page keys in the keyword field walk the index list,
     // so the hands can stay on the keyboard while choosing a keyword.
     if (watched == keyword_ && index_ && event->type() == QEvent::KeyPress) {
@@ -462,11 +416,8 @@ bool HelpWindowImpl::eventFilter(QObject* watched, QEvent* event)
         case Qt::Key_Up:
         case Qt::Key_Down:
         case Qt::Key_PageUp:
-        case Qt::Key_PageDown:
-            QCoreApplication::sendEvent(index_, event);
-            return true;
-        default:
-            break;
+        case Qt::Key_PageDown: QCoreApplication::sendEvent(index_, event); return true;
+        default: break;
         }
     }
     return QMainWindow::eventFilter(watched, event);

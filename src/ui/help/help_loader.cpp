@@ -16,14 +16,12 @@ UnitoraHelpEntry g_entry = nullptr;
 
 // Loads the module from the first folder that holds it; an empty text on
 // success, else what the loader said about each folder that held one.
-QString LoadModule()
-{
+QString LoadModule() {
     const QString file = QStringLiteral(UNITORA_HELP_MODULE_FILE);
     QStringList failures;
     for (const QString& folder : HelpModuleSearchPath()) {
         const QFileInfo candidate(QDir(folder), file);
-        if (!candidate.isFile())
-            continue;
+        if (!candidate.isFile()) continue;
         // Never unloaded: the help window lives until the program ends.
         QLibrary library(candidate.absoluteFilePath());
         if (auto entry = reinterpret_cast<UnitoraHelpEntry>(library.resolve(UNITORA_HELP_ENTRY))) {
@@ -42,8 +40,7 @@ QString LoadModule()
 
 void SetApplicationHelpFile(const QString& name) { g_helpFile = name; }
 
-QStringList HelpModuleSearchPath()
-{
+QStringList HelpModuleSearchPath() {
     return ProgramSearchPath(QStringLiteral(UNITORA_BUILD_ROOT), QStringLiteral(UNITORA_BUILD_MODULE_DIR),
                              QStringLiteral(UNITORA_MODULE_DIR_FROM_BINDIR),
                              QStringLiteral(UNITORA_INSTALLED_MODULE_DIR));
@@ -51,12 +48,10 @@ QStringList HelpModuleSearchPath()
 
 bool HelpModuleLoaded() { return g_entry != nullptr; }
 
-QString GiveHelpCommand(QWidget* parent, HelpCommand command)
-{
+QString GiveHelpCommand(QWidget* parent, HelpCommand command) {
     if (!g_entry) {
         const QString problem = LoadModule();
-        if (!problem.isEmpty())
-            return problem;
+        if (!problem.isEmpty()) return problem;
     }
     g_entry(parent, static_cast<int>(command), &g_helpFile);
     return {};

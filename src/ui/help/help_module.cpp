@@ -2,8 +2,7 @@
 
 #include "ui/help/help.h"
 
-extern "C" void unitora_help_command(QWidget* parent, int command, const QString* helpFile)
-{
+extern "C" void unitora_help_command(QWidget* parent, int command, const QString* helpFile) {
     unitora::ui::SetHelpFile(*helpFile);
     unitora::ui::OpenHelp(parent, static_cast<unitora::ui::HelpCommand>(command));
 }

@@ -38,8 +38,7 @@ public:
     // Opens `collectionFile` (unless it is the one already open). An empty
     // name, or a file that cannot be read, leaves the window showing a
     // message that says so. `helpFile` is the name the application uses.
-    void Load(const QString& collectionFile, const QString& helpFile,
-              const QStringList& searched);
+    void Load(const QString& collectionFile, const QString& helpFile, const QStringList& searched);
     bool HasHelp() const { return engine_ != nullptr; }
 
     void ShowContents();
@@ -58,8 +57,8 @@ private:
 
     QHelpEngine* engine_ = nullptr;
     QString collection_;
-    QString problem_;   // the message page while no help can be shown
-    bool stalePage_ = false;   // the page shown came from another collection
+    QString problem_;        // the message page while no help can be shown
+    bool stalePage_ = false; // the page shown came from another collection
 
     QTabWidget* tabs_ = nullptr;
     QWidget* contentsTab_ = nullptr;

@@ -12,22 +12,19 @@
 
 namespace unitora::ui {
 
-inline bool IsInsideFolder(const QString& path, const QString& folder)
-{
+inline bool IsInsideFolder(const QString& path, const QString& folder) {
     const QString p = QFileInfo(path).canonicalFilePath();
     const QString f = QFileInfo(folder).canonicalFilePath();
     return !p.isEmpty() && !f.isEmpty() && (p == f || p.startsWith(f + QLatin1Char('/')));
 }
 
 inline QStringList ProgramSearchPath(const QString& buildRoot, const QString& buildFolder,
-                                     const QString& fromBinDir, const QString& installedFolder)
-{
+                                     const QString& fromBinDir, const QString& installedFolder) {
     QStringList folders;
     const QString appDir = QCoreApplication::applicationDirPath();
     if (!appDir.isEmpty()) {
         folders << appDir;
-        if (IsInsideFolder(appDir, buildRoot))
-            folders << buildFolder;
+        if (IsInsideFolder(appDir, buildRoot)) folders << buildFolder;
         folders << QDir::cleanPath(appDir + QLatin1Char('/') + fromBinDir);
     }
     folders << installedFolder;
