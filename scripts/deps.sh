@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   # build
   cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
+  # the layout check of the code (tests/layers/check_format.sh)
+  clang-format-14
   qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-documentation-tools
   qt6-qpa-plugins libqt6sql6-sqlite libgl-dev libx11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
