@@ -96,15 +96,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The input as a file: every key that reads, reads through the rules.
     std::vector<std::optional<std::string>> before;
-    const unitora::IniText inMemory(input);
     for (const auto& [section, key] : Names) {
         std::optional<std::string> stored = FindIniValue(input, section, key);
-        // The one-pass reading of the whole text agrees with the search.
-        const std::string absent =
-            "\x01"
-            "absent";
-        const std::string read = stored ? DecodeIniValue(*stored) : absent;
-        Check(inMemory.ReadString(section, key, absent) == read.substr(0, Utf8PrefixLength(read, 1023)));
         if (stored) {
             const std::string value = DecodeIniValue(*stored);
             (void)ParseIniInteger(value.substr(0, Utf8PrefixLength(value, 1023)));

@@ -8,7 +8,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
-#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -526,70 +525,11 @@ void IniFile::WriteBool(std::string_view section, std::string_view key, bool val
 
 // ---- IniText -----------------------------------------------------------
 
-namespace {
-
-bool EqualLower(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
-}
-
-} // namespace
-
-// The lines read as the scanner above reads them for one key, for all keys at
-// once: a header needs its "]"; any header ends the section before it; only
-// a name's first section counts, and in it a key's first entry.
-IniText::IniText(std::string_view contents) : contents_(contents) {
-    std::string_view rest = contents_;
-    if (rest.starts_with(ByteOrderMark)) rest.remove_prefix(ByteOrderMark.size());
-    sections_.reserve(16);
-    entries_.reserve(64);
-    std::size_t section = 0;
-    bool first = false; // the current section is the first of its name
-    while (!rest.empty()) {
-        const std::size_t newline = rest.find('\n');
-        std::string_view line = rest.substr(0, newline);
-        rest.remove_prefix(newline == std::string_view::npos ? rest.size() : newline + 1);
-        while (!line.empty() && IsBlank(line.front())) line.remove_prefix(1);
-        if (line.empty()) continue;
-        if (line.front() == '[') {
-            const std::size_t close = line.find(']');
-            if (close == std::string_view::npos) continue; // no header, no entry
-            const std::string_view name = Trim(line.substr(1, close - 1));
-            first = !SectionIndex(name);
-            if (first) {
-                section = sections_.size();
-                sections_.push_back(name);
-            }
-            continue;
-        }
-        if (!first || line.front() == ';' || line.front() == '#') continue;
-        const std::size_t equals = line.find('=');
-        if (equals == std::string_view::npos) continue;
-        std::string_view key = line.substr(0, equals);
-        while (!key.empty() && IsBlank(key.back())) key.remove_suffix(1);
-        std::string_view value = line.substr(equals + 1);
-        if (!value.empty() && value.back() == '\r') value.remove_suffix(1);
-        if (!Stored(section, key)) entries_.push_back({section, key, Trim(value)});
-    }
-}
-
-std::optional<std::size_t> IniText::SectionIndex(std::string_view name) const {
-    for (std::size_t i = 0; i < sections_.size(); ++i)
-        if (EqualLower(sections_[i], name)) return i;
-    return std::nullopt;
-}
-
-std::optional<std::string_view> IniText::Stored(std::size_t section, std::string_view key) const {
-    for (const Entry& entry : entries_)
-        if (entry.section == section && EqualLower(entry.key, key)) return entry.value;
-    return std::nullopt;
-}
+IniText::IniText(std::string_view contents) : contents_(contents) {}
 
 std::string IniText::ReadString(std::string_view section, std::string_view key,
                                 std::string_view defaultValue) const {
-    const std::optional<std::size_t> index = SectionIndex(section);
-    const std::optional<std::string_view> stored = index ? Stored(*index, key) : std::nullopt;
-    return ReadValue(stored ? std::optional<std::string>(*stored) : std::nullopt, defaultValue);
+    return ReadValue(FindIniValue(contents_, section, key), defaultValue);
 }
 
 std::int32_t IniText::ReadInteger(std::string_view section, std::string_view key,

@@ -49,8 +49,6 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <vector>
-#include <utility>
 
 namespace unitora {
 
@@ -105,31 +103,17 @@ private:
 };
 
 // The reads of IniFile over a file's contents held in memory: the same
-// values, defaults and limits, without touching any file. The contents are
-// gone through once, when the object is made; each read is then a lookup.
+// search, values, defaults and limits, without touching any file.
 class IniText {
 public:
     explicit IniText(std::string_view contents);
-    IniText(const IniText&) = delete; // it points into its own copy
-    IniText& operator=(const IniText&) = delete;
     std::string ReadString(std::string_view section, std::string_view key,
                            std::string_view defaultValue) const;
     std::int32_t ReadInteger(std::string_view section, std::string_view key, std::int32_t defaultValue) const;
     bool ReadBool(std::string_view section, std::string_view key, bool defaultValue) const;
 
 private:
-    std::optional<std::size_t> SectionIndex(std::string_view name) const;
-    std::optional<std::string_view> Stored(std::size_t section, std::string_view key) const;
-
-    struct Entry {
-        std::size_t section;         // index into sections_
-        std::string_view key, value; // into contents_
-    };
     std::string contents_;
-    // The first section of each name, and the first entry of each key in it,
-    // in file order; names compare without regard to ASCII letter case.
-    std::vector<std::string_view> sections_;
-    std::vector<Entry> entries_;
 };
 
 // `contents` with the entries written in order, as IniFile::WriteEntries
