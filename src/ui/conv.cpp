@@ -283,21 +283,19 @@ void Tfrm_Converter::FillUnitLists() {
 }
 
 // The thirteen change handlers: each converts its own page.
-void Tfrm_Converter::Length_Change() { RunChangeHandler(unitora::Length); }
-void Tfrm_Converter::Area_Change() { RunChangeHandler(unitora::Area); }
-void Tfrm_Converter::Vol_Change() { RunChangeHandler(unitora::Volume); }
-void Tfrm_Converter::Time_Change() { RunChangeHandler(unitora::Time); }
-void Tfrm_Converter::Speed_Change() { RunChangeHandler(unitora::Speed); }
-void Tfrm_Converter::Mass_Change() { RunChangeHandler(unitora::Mass); }
-void Tfrm_Converter::Force_Change() { RunChangeHandler(unitora::Force); }
-void Tfrm_Converter::Energy_Change() { RunChangeHandler(unitora::Energy); }
-void Tfrm_Converter::Power_Change() { RunChangeHandler(unitora::Power); }
-void Tfrm_Converter::Press_Change() { RunChangeHandler(unitora::Pressure); }
-void Tfrm_Converter::Temp_Change() { RunChangeHandler(unitora::Temperature); }
-void Tfrm_Converter::Angle_Change() { RunChangeHandler(unitora::Angle); }
-void Tfrm_Converter::Light_Change() { RunChangeHandler(unitora::Light); }
-
-void Tfrm_Converter::RunChangeHandler(int n) { ConvertValue(n); }
+void Tfrm_Converter::Length_Change() { ConvertValue(unitora::Length); }
+void Tfrm_Converter::Area_Change() { ConvertValue(unitora::Area); }
+void Tfrm_Converter::Vol_Change() { ConvertValue(unitora::Volume); }
+void Tfrm_Converter::Time_Change() { ConvertValue(unitora::Time); }
+void Tfrm_Converter::Speed_Change() { ConvertValue(unitora::Speed); }
+void Tfrm_Converter::Mass_Change() { ConvertValue(unitora::Mass); }
+void Tfrm_Converter::Force_Change() { ConvertValue(unitora::Force); }
+void Tfrm_Converter::Energy_Change() { ConvertValue(unitora::Energy); }
+void Tfrm_Converter::Power_Change() { ConvertValue(unitora::Power); }
+void Tfrm_Converter::Press_Change() { ConvertValue(unitora::Pressure); }
+void Tfrm_Converter::Temp_Change() { ConvertValue(unitora::Temperature); }
+void Tfrm_Converter::Angle_Change() { ConvertValue(unitora::Angle); }
+void Tfrm_Converter::Light_Change() { ConvertValue(unitora::Light); }
 
 void Tfrm_Converter::ConvertValue(int n) {
     Page& page = Pages[static_cast<std::size_t>(n)];

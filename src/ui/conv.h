@@ -182,7 +182,6 @@ private:
     void BuildMenu();
     void BuildPages();
     void WirePage(int n);
-    void RunChangeHandler(int n);
     void ConvertValue(int n);
     // Shows a conversion's error in the error box, or keeps it for the code
     // that set the conversion off (conversionErrors_).

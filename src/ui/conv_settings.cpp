@@ -100,16 +100,14 @@ void Tfrm_Converter::SetFrameHeight(int height) {
 void Tfrm_Converter::PlaceFrame(unitora::FramePlacement::Edge edge, int value) {
     // Stored numbers may be anything: they are fitted to the screens before
     // Qt sees them, so a window never costs more than a screenful of pixels
-    // and its title bar stays within reach.
+    // and its title bar stays within reach. The primary screen's area
+    // comes first.
     std::vector<unitora::Frame> areas;
-    if (const QScreen* primary = QGuiApplication::primaryScreen()) {
-        const QRect area = primary->availableGeometry();
-        areas.push_back({area.left(), area.top(), area.width(), area.height()});
-    }
     for (const QScreen* screen : QGuiApplication::screens()) {
         const QRect area = screen->availableGeometry();
-        if (screen != QGuiApplication::primaryScreen())
-            areas.push_back({area.left(), area.top(), area.width(), area.height()});
+        const bool primary = screen == QGuiApplication::primaryScreen();
+        areas.insert(primary ? areas.begin() : areas.end(),
+                     {area.left(), area.top(), area.width(), area.height()});
     }
     const unitora::Frame current{FrameLeft(), FrameTop(), FrameWidth(), FrameHeight()};
     const unitora::Frame fitted = framePlacement_.Set(edge, value, current, areas);
