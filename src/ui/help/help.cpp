@@ -70,7 +70,7 @@ void SetHelpFile(const QString& name) { g_helpFile = name; }
 QStringList HelpSearchPath() {
     if (!g_searchPath.isEmpty()) return g_searchPath;
     return ProgramSearchPath(QStringLiteral(UNITORA_BUILD_ROOT), QStringLiteral(UNITORA_BUILD_HELP_DIR),
-                             QStringLiteral("../share/unitora/help"),
+                             QStringLiteral(UNITORA_HELP_DIR_FROM_BINDIR),
                              QStringLiteral(UNITORA_INSTALLED_HELP_DIR));
 }
 

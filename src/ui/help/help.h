@@ -23,8 +23,8 @@ void OpenHelp(QWidget* parent, HelpCommand command);
 
 // The folders searched, in order, for the collection that the help file name
 // maps to: beside the executable, the build tree's help folder (only when
-// the executable runs from the build tree), <prefix>/share/unitora/help
-// relative to the executable, and the installed data folder.
+// the executable runs from the build tree), the installed data folder
+// relative to the executable, and the installed data folder itself.
 QStringList HelpSearchPath();
 // Replaces the search path (an empty list restores the default one).
 void SetHelpSearchPath(const QStringList& folders);
