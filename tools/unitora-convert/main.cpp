@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "catalogue/characters.h"
@@ -341,6 +342,19 @@ void ConvertLine(Output& out, int category, std::string_view text, int in, int o
 
 // ---------------------------------------------------------------------------
 
+// The indexes of units `from` and `to` in `category`, or the message about
+// the first that is not there.
+std::optional<std::string> FindUnitsIn(int category, std::string_view from, std::string_view to,
+                                       int (&indexes)[2]) {
+    const std::string_view names[2] = {from, to};
+    for (int side = 0; side < 2; ++side) {
+        const auto index = FindUnitIn(category, names[side]);
+        if (!index) return UnknownUnitMessage(names[side], category);
+        indexes[side] = *index;
+    }
+    return std::nullopt;
+}
+
 void ConvertBatchLine(std::string_view line, Output& out) {
     std::string_view fields[3];
     for (auto& field : fields) {
@@ -358,13 +372,9 @@ void ConvertBatchLine(std::string_view line, Output& out) {
         return;
     }
     int indexes[2];
-    for (int side = 0; side < 2; ++side) {
-        const auto index = FindUnitIn(*category, fields[side + 1]);
-        if (!index) {
-            out.Line("error: " + UnknownUnitMessage(fields[side + 1], *category));
-            return;
-        }
-        indexes[side] = *index;
+    if (const auto error = FindUnitsIn(*category, fields[1], fields[2], indexes)) {
+        out.Line("error: " + *error);
+        return;
     }
     ConvertLine(out, *category, line, indexes[0], indexes[1]);
 }
@@ -418,12 +428,7 @@ Resolved Resolve(std::string_view categoryName, std::string_view from, std::stri
         const auto found = FindCategory(categoryName);
         if (!found) return {.error = UnknownCategoryMessage(categoryName)};
         r.category = *found;
-        const std::string_view names[2] = {from, to};
-        for (int side = 0; side < 2; ++side) {
-            const auto index = FindUnitIn(r.category, names[side]);
-            if (!index) return {.error = UnknownUnitMessage(names[side], r.category)};
-            r.indexes[side] = *index;
-        }
+        if (auto error = FindUnitsIn(r.category, from, to, r.indexes)) return {.error = std::move(*error)};
         return r;
     }
     const auto ins = FindUnits(from);
