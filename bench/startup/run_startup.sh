@@ -21,16 +21,10 @@ for program in "$timer" "$floor" "$unitora"; do
 done
 
 work=$(mktemp -d)
-xvfb=""
-trap '[[ -n $xvfb ]] && kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-exec 3>&-
-for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$work/display")" QT_QPA_PLATFORM=xcb
-unset WAYLAND_DISPLAY SESSION_MANAGER
-mkdir -p -m 700 "$work/run" && export XDG_RUNTIME_DIR="$work/run"
+xvfb_pid=""
+trap '[[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"' EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/../../tests/support/private_xvfb.sh"
+start_private_xvfb "$work" 1280x1024
 
 # A settings file in use: every category with two units and a value, so the
 # start-up reads all 45 keys and converts thirteen times.

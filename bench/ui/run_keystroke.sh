@@ -18,15 +18,11 @@ done
 
 work=$(mktemp -d)
 pids=()
-trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done; rm -rf "$work"' EXIT
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-exec 3>&-
-for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$work/display")" QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$work/config"
-unset WAYLAND_DISPLAY SESSION_MANAGER
-mkdir -p -m 700 "$work/run" && export XDG_RUNTIME_DIR="$work/run"
+xvfb_pid=""
+trap 'for p in "${pids[@]}" $xvfb_pid; do kill "$p" 2>/dev/null; done; rm -rf "$work"' EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/../../tests/support/private_xvfb.sh"
+start_private_xvfb "$work" 1280x1024
+export XDG_CONFIG_HOME="$work/config"
 
 # Unitora opens on the Length page converting 12 kilometers to miles, clear
 # of the mirror window, which opens at the top left.
