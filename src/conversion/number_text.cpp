@@ -30,12 +30,14 @@
 //   "INF" for either infinity, "NAN" for a NaN, "0" for zero of either sign
 //   and for every magnitude below the smallest normal value. Otherwise the
 //   magnitude's exact value is rounded once to 18 significant digits (ties
-//   to even; decimal_digits.cpp shows how, without printf), then cut to ten: if the 11th digit is 5 or more,
-//   one is added to the 10th with carry (a carry out of the first leaves the single digit 1 and raises the
-//   exponent). Trailing zeros go. With E the count of places before the point (a value in [1, 10) has E = 1),
-//   the text is fixed when -3 <= E <= 10 and scientific otherwise: d1[.d2..dk]E<E-1>, capital E, no "+" and
-//   no leading zeros. A negative value starts with "-". The point written is DecimalMark. At most 18
-//   characters.
+//   to even; decimal_digits.cpp shows how, without printf), then cut to
+//   ten: if the 11th digit is 5 or more, one is added to the 10th with carry
+//   (a carry out of the first leaves the single digit 1 and raises the
+//   exponent). Trailing zeros go. With E the count of places before the
+//   point (a value in [1, 10) has E = 1), the text is fixed when
+//   -3 <= E <= 10 and scientific otherwise: d1[.d2..dk]E<E-1>, capital E, no
+//   "+" and no leading zeros. A negative value starts with "-". The point
+//   written is DecimalMark. At most 18 characters.
 //
 // The floating-point environment is left as the C library sets it (round
 // to nearest, all exceptions masked); overflow is detected explicitly.
