@@ -1,0 +1,49 @@
+#pragma once
+// Reading what a person types into a launcher or on the command line as one
+// conversion: "5 km in mi", "5km mi", "100 °F in °C", "5 kilometres to
+// miles", or a value with one unit ("5 km"). No Qt, no locale of its own: the
+// caller says which decimal mark the person's locale uses.
+//
+// Contract:
+//   - A reading names a category, the unit the value is in, the unit wanted
+//     (or -1 when the text named none) and the value as the program's number
+//     text ("." as its point), ready for ConvertText.
+//   - Readings come best first. A text whose both units belong to one
+//     category gives that reading (exact = true); a value with one unit gives
+//     up to QuerySuggestionCount readings with the category's most useful
+//     targets (exact = false). A text that cannot be read gives none: never
+//     a guessed unit.
+//   - The value is read by ParseNumber's rules. The locale's decimal mark is
+//     accepted in place of the point; a comma is never taken for anything
+//     else, so "5,5 km" in a locale whose mark is "." gives no reading.
+//   - Nothing here throws; time is linear in the text's length, and a text
+//     longer than MaxQueryLength gives no reading.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace unitora {
+
+inline constexpr std::size_t MaxQueryLength = 1000;
+inline constexpr std::size_t QuerySuggestionCount = 5;
+
+struct QueryReading {
+    int category = -1;
+    int unitIn = -1;
+    int unitOut = -1;  // -1: the text named no target
+    std::string value; // number text with "." as its point
+    bool exact = false; // both units named by the text
+};
+
+struct QueryOptions {
+    std::string_view decimalMark = "."; // the locale's mark, accepted as well as "."
+};
+
+std::vector<QueryReading> ReadQuery(std::string_view text, const QueryOptions& options = {});
+
+// The short name a result is written with: the unit's first symbol ("mi",
+// "°C"), or its list name when it has none. Empty for an index out of range.
+std::string_view UnitSymbol(int category, int unit);
+
+} // namespace unitora
