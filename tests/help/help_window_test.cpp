@@ -18,6 +18,13 @@
 #include <QTextDocument>
 #include <QtTest>
 
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
 #include "ui/help/help.h"
 #include "catalogue/unit_tables.h"
 
@@ -69,6 +76,8 @@ private slots:
     void unreadableCollectionShowsAMessage_data();
     void unreadableCollectionShowsAMessage();
     void unnamedHelpFileShowsAMessage();
+    void helpFileThatIsNoRegularFileIsNeverOpened_data();
+    void helpFileThatIsNoRegularFileIsNeverOpened();
     void pagesKeepTheirPaperUnderADarkPalette();
     void aClickedLinkOpensItsPageInTheWindow();
     void linksOfEveryKindGoWhereTheyBelong_data();
@@ -351,6 +360,75 @@ void HelpWindowTest::unnamedHelpFileShowsAMessage() {
     const QString text = PageText();
     QVERIFY2(text.contains(QStringLiteral("without the name of its help file")), qPrintable(text));
     QVERIFY(!Part<QTabWidget>("helpTabs")->isEnabled());
+}
+
+namespace {
+
+// Watches FIFOs for a reader. A reader that opens a FIFO waits there until a
+// writer comes; the watch opens each FIFO for writing without waiting, which
+// succeeds only while someone has it open for reading, records that, and
+// lets the reader go on (to an empty file) so that a fault fails the test
+// instead of hanging it.
+class FifoReaderWatch {
+public:
+    explicit FifoReaderWatch(QStringList fifos) : fifos_(std::move(fifos)), thread_([this] { Run(); }) {}
+    ~FifoReaderWatch() {
+        stop_ = true;
+        thread_.join();
+    }
+    FifoReaderWatch(const FifoReaderWatch&) = delete;
+    FifoReaderWatch& operator=(const FifoReaderWatch&) = delete;
+    bool ReaderSeen() const { return seen_; }
+
+private:
+    void Run() {
+        while (!stop_) {
+            for (const QString& fifo : fifos_) {
+                const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                if (fd >= 0) {
+                    seen_ = true;
+                    ::close(fd);
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+
+    const QStringList fifos_;
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> seen_{false};
+    std::thread thread_;
+};
+
+} // namespace
+
+void HelpWindowTest::helpFileThatIsNoRegularFileIsNeverOpened_data() {
+    QTest::addColumn<QString>("fifo");
+    QTest::newRow("the collection") << "unitora.qhc";
+    QTest::newRow("the pages") << "unitora.qch";
+}
+
+void HelpWindowTest::helpFileThatIsNoRegularFileIsNeverOpened() {
+    QFETCH(QString, fifo);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString built = QFileInfo(builtCollection_).absolutePath();
+    for (const char* file : {"unitora.qhc", "unitora.qch"}) {
+        const QString target = folder.filePath(QLatin1String(file));
+        if (fifo == QLatin1String(file))
+            QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0600), 0);
+        else
+            QVERIFY(QFile::copy(built + QLatin1Char('/') + QLatin1String(file), target));
+    }
+    unitora::ui::SetHelpSearchPath({folder.path()});
+    FifoReaderWatch watch({folder.filePath(fifo)});
+    for (HelpCommand command : {HelpCommand::Contents, HelpCommand::PartialKey, HelpCommand::HelpOnHelp}) {
+        unitora::ui::OpenHelp(nullptr, command);
+        const QString text = PageText();
+        QVERIFY2(text.contains(QStringLiteral("Help is not available")), qPrintable(text));
+        QVERIFY(!Part<QTabWidget>("helpTabs")->isEnabled());
+    }
+    QVERIFY2(!watch.ReaderSeen(), "the help opened a FIFO for reading");
 }
 
 void HelpWindowTest::pagesKeepTheirPaperUnderADarkPalette() {

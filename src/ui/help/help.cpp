@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHelpContentModel>
 #include <QHelpContentWidget>
@@ -25,6 +26,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <sys/stat.h>
+
 namespace unitora::ui {
 
 namespace {
@@ -37,6 +40,26 @@ QStringList g_searchPath; // empty: the default path
 QPointer<HelpWindowImpl> g_window;
 
 QString HtmlEscaped(const QString& text) { return text.toHtmlEscaped(); }
+
+// The help engine opens its files with a plain blocking open(): a FIFO or a
+// device in place of a help file would hold the window thread, and with it
+// every way out of the program, until someone writes to it. Only regular
+// files (or links to them) are handed to the engine; stat() opens nothing.
+bool IsRegularFile(const QString& path) {
+    struct stat status {};
+    return !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &status) == 0 &&
+           S_ISREG(status.st_mode);
+}
+
+// The first file registered in `engine` that is not a regular file, or an
+// empty text.
+QString IrregularDocumentation(QHelpEngineCore& engine) {
+    for (const QString& name : engine.registeredDocumentations()) {
+        const QString file = engine.documentationFileName(name);
+        if (!IsRegularFile(file)) return file;
+    }
+    return {};
+}
 
 // "UNITORA.HLP" names the collection unitora.qhc; a name with a folder is
 // looked for in that folder alone.
@@ -53,6 +76,32 @@ QStringList FoldersFor(const QString& helpFile) {
 // signal then follows the click by itself).
 bool ActivatesOnSingleClick(const QWidget* view) {
     return view->style()->styleHint(QStyle::SH_ItemView_ActivateItemOnSingleClick, nullptr, view) != 0;
+}
+
+// A help engine on `collectionFile`, owned by `owner`, that has shown it can
+// read the collection and its home page; or null, and why not in `failure`.
+QHelpEngine* OpenCollection(const QString& collectionFile, QObject* owner, QString* failure) {
+    const auto notRegular = [](const QString& file) {
+        return QStringLiteral("%1 is not a regular file").arg(file);
+    };
+    if (!IsRegularFile(collectionFile)) {
+        *failure = notRegular(collectionFile);
+        return nullptr;
+    }
+    auto* engine = new QHelpEngine(collectionFile, owner);
+    // Installed collections sit in folders the user cannot write to.
+    engine->setReadOnly(true);
+    engine->setUsesFilterEngine(true);
+    if (!engine->setupData()) {
+        *failure = engine->error().isEmpty() ? QStringLiteral("it cannot be opened") : engine->error();
+    } else if (const QString pages = IrregularDocumentation(*engine); !pages.isEmpty()) {
+        *failure = notRegular(pages);
+    } else if (engine->fileData(HelpHomePage()).isEmpty()) {
+        *failure = QStringLiteral("it holds no readable help pages");
+    }
+    if (failure->isEmpty()) return engine;
+    delete engine;
+    return nullptr;
 }
 
 } // namespace
@@ -136,7 +185,8 @@ HelpPageView::HelpPageView(QWidget* parent) : QTextBrowser(parent) {
 
 QVariant HelpPageView::loadResource(int type, const QUrl& name) {
     if (name.scheme() == QLatin1String("qthelp")) {
-        if (!engine_) return {};
+        // The pages may have been replaced since the collection was opened.
+        if (!engine_ || !IsRegularFile(engine_->documentationFileName(name.host()))) return {};
         const QByteArray data = engine_->fileData(name);
         if (type == QTextDocument::HtmlResource || type == QTextDocument::StyleSheetResource)
             return QString::fromUtf8(data);
@@ -262,18 +312,9 @@ void HelpWindowImpl::Load(const QString& collectionFile, const QString& helpFile
         return;
     }
 
-    auto* engine = new QHelpEngine(collectionFile, this);
-    // Installed collections sit in folders the user cannot write to.
-    engine->setReadOnly(true);
-    engine->setUsesFilterEngine(true);
     QString failure;
-    if (!engine->setupData()) {
-        failure = engine->error().isEmpty() ? QStringLiteral("it cannot be opened") : engine->error();
-    } else if (engine->fileData(HelpHomePage()).isEmpty()) {
-        failure = QStringLiteral("it holds no readable help pages");
-    }
-    if (!failure.isEmpty()) {
-        delete engine;
+    QHelpEngine* engine = OpenCollection(collectionFile, this, &failure);
+    if (!engine) {
         ShowProblem(QStringLiteral("Help is not available"),
                     QStringLiteral("<p>The help file <b>%1</b> cannot be read.</p>"
                                    "<p>Its help collection <tt>%2</tt> was found, but %3.</p>")
