@@ -1,8 +1,10 @@
 #include "ui/help/help.h"
+#include "ui/help/help_place.h"
 #include "ui/help/help_window.h"
 #include "ui/help/search_path.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -19,6 +21,8 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QPointer>
+#include <QScreen>
+#include <QShortcut>
 #include <QSplitter>
 #include <QSqlDatabase>
 #include <QStyle>
@@ -149,13 +153,16 @@ void OpenHelp(QWidget* parent, HelpCommand command) {
         }
     }
     HelpWindowImpl* window = g_window;
+    if (parent) window->SetOwner(parent->window());
     const QString collection = HelpCollectionFile();
     window->Load(collection, g_helpFile, FoldersFor(g_helpFile));
 
-    if (window->isMinimized())
+    if (window->isMinimized()) {
         window->showNormal();
-    else
+    } else {
+        if (!window->isVisible()) window->PlaceBesideOwner();
         window->show();
+    }
     window->raise();
     window->activateWindow();
 
@@ -250,6 +257,14 @@ HelpWindowImpl::HelpWindowImpl(QWidget* parent) : QMainWindow(parent, Qt::Window
             [this](const QUrl& url) { FollowPageInContents(url); });
     connect(page_, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) { ShowPage(url); });
 
+    // Escape and Ctrl+W close the window, as in other help viewers; the
+    // window is kept for the next help command.
+    QList<QKeySequence> closingKeys = QKeySequence::keyBindings(QKeySequence::Close);
+    for (const QKeySequence& key : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)})
+        if (!closingKeys.contains(key)) closingKeys << key;
+    for (const QKeySequence& key : closingKeys)
+        connect(new QShortcut(key, this), &QShortcut::activated, this, &QWidget::close);
+
     connect(keyword_, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (index_) index_->filterIndices(text);
     });
@@ -259,6 +274,33 @@ HelpWindowImpl::HelpWindowImpl(QWidget* parent) : QMainWindow(parent, Qt::Window
 }
 
 HelpWindowImpl::~HelpWindowImpl() { Unload(); }
+
+void HelpWindowImpl::SetOwner(QWidget* owner) { owner_ = owner; }
+
+void HelpWindowImpl::PlaceBesideOwner() {
+    if (placed_ || !owner_ || !owner_->isVisible()) return;
+    const QScreen* screen = owner_->screen();
+    if (!screen) return;
+    placed_ = true;
+    // The help window will get the decorations the converter has.
+    const QRect ownerFrame = owner_->frameGeometry();
+    const QRect ownerClient = owner_->geometry();
+    const QMargins frame(ownerClient.left() - ownerFrame.left(), ownerClient.top() - ownerFrame.top(),
+                         ownerFrame.right() - ownerClient.right(),
+                         ownerFrame.bottom() - ownerClient.bottom());
+    const QSize extra(frame.left() + frame.right(), frame.top() + frame.bottom());
+    const QRect place = HelpWindowPlace(screen->availableGeometry(), ownerFrame, size() + extra,
+                                        MinimumWidth + extra.width());
+    resize(place.size() - extra);
+    move(place.topLeft());
+}
+
+void HelpWindowImpl::closeEvent(QCloseEvent* event) {
+    QMainWindow::closeEvent(event);
+    // The converter takes the keyboard again. Window managers do this
+    // themselves; without one the focus would fall to nobody.
+    if (event->isAccepted() && owner_ && owner_->isVisible()) owner_->activateWindow();
+}
 
 void HelpWindowImpl::Unload() {
     page_->SetEngine(nullptr);
