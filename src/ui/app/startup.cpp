@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QFileInfo>
 #include <QIcon>
 #include <QLineEdit>
 #include <QGuiApplication>
@@ -20,6 +19,8 @@
 #include "ui/about/about.h"
 #include "ui/conv.h"
 #include "ui/help/help_loader.h"
+#include "ui/modal_box_keeper.h"
+#include "ui/program_icon.h"
 #include "ui/app/quit_signals.h"
 #include "settings/settings.h"
 #include "settings/settings_path.h"
@@ -64,21 +65,6 @@ public:
 private:
     QWidget* window_;
 };
-
-// The program's icon, drawn from its vector source at the sizes an X11 window
-// carries (the same sizes Qt would render from the SVG, without loading an
-// SVG renderer). An installed program, whose icon is in the hicolor theme
-// beside it, takes the theme's icon by name, so a theme may restyle it; a
-// program run from the build tree skips the theme search.
-QIcon ProgramIcon() {
-    QIcon icon;
-    for (int size : {16, 32, 64, 128})
-        icon.addFile(QStringLiteral(":/unitora/icons/unitora-%1.png").arg(size), QSize(size, size));
-    const QString installedIcon = QCoreApplication::applicationDirPath() +
-                                  QStringLiteral("/../share/icons/hicolor/scalable/apps/unitora.svg");
-    if (!QFileInfo::exists(installedIcon)) return icon;
-    return QIcon::fromTheme(QStringLiteral("unitora"), icon);
-}
 
 // Gives the windows their icon once the main window has painted for the
 // first time. The window system wants the icon decoded at several sizes, and
@@ -207,6 +193,8 @@ int RunUnitora(int& argc, char** argv) {
     QApplication::setApplicationVersion(QStringLiteral(UNITORA_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.unitora.Unitora"));
     SetApplicationHelpFile(kHelpFile);
+    // From the first box on, start-up's included.
+    ModalBoxKeeper keeper;
 
     UnitoraProgram program(SettingsFilePath());
     return program.Run();
