@@ -141,6 +141,11 @@ int UnitoraProgram::Run() {
     // A quit taken while start-up still had a box open ends the run here.
     if (!quitting_) {
         frm_Converter->show();
+        // The window asks for the keyboard. A window manager gives a new
+        // window the focus by itself; without one nobody would, and the
+        // window's shortcuts and menu keys (Ctrl+R, F1, Alt+E) would wait
+        // for a first click.
+        frm_Converter->activateWindow();
         QApplication::exec();
     }
     QObject::disconnect(commit);
