@@ -1,11 +1,9 @@
 #!/usr/bin/env bash
 # Usage: real_window.sh PATH/TO/unitora
-# Starts its own Xvfb (no window manager), types into the program with
-# xdotool, reads the result back through the clipboard, exits through the
-# menu and checks the settings file; then starts again and checks the value
-# came back, selected so that typing replaces it; follows a link in the help
-# window; ends by SIGTERM. With no window manager to hand out the keyboard,
-# each window must take it itself.
+# Starts its own Xvfb, types into the program with xdotool, reads the result
+# back through the clipboard, exits through the menu and checks the settings
+# file; then starts again and checks the value came back, selected so that
+# typing replaces it; follows a link in the help window; ends by SIGTERM.
 set -euo pipefail
 program=$1
 for tool in Xvfb xdotool xclip; do
@@ -28,7 +26,8 @@ export XDG_CONFIG_HOME="$work/config"
 
 fail() { echo "FAIL: $*"; exit 1; }
 
-# Waits up to 10 s for the X keyboard focus to be on window $1.
+# Waits up to 10 s for the X keyboard focus to be on window $1. There is no
+# window manager to hand out the keyboard: each window must take it itself.
 wait_focus() {
   for _ in $(seq 100); do
     [[ $(xdotool getwindowfocus 2>/dev/null) == "$1" ]] && return 0
