@@ -4,10 +4,15 @@
 #include <QStyleOptionTab>
 #include <QStyleOptionTabBarBase>
 #include <QStylePainter>
+#include <QToolButton>
 
 namespace unitora::ui {
 
 TabSet::TabSet(QWidget* parent) : QTabBar(parent) {
+    // The scroll arrows are for the mouse. Keyboard users move between the
+    // categories with the strip's own arrow keys, and Tab goes from the
+    // strip straight on to the page instead of stopping at each arrow.
+    for (QToolButton* arrow : findChildren<QToolButton*>()) arrow->setFocusPolicy(Qt::NoFocus);
     connect(this, &QTabBar::currentChanged, this, &TabSet::OnCurrentChanged);
 }
 

@@ -11,7 +11,9 @@
 
 #include <utility>
 
+#include "ui/about/ok_glyph.h"
 #include "ui/help/help_loader.h"
+#include "ui/program_icon.h"
 
 namespace unitora::ui {
 namespace {
@@ -47,6 +49,17 @@ private:
     bool closed_ = false;
 };
 
+// A box of the program: its icon in the title bar from the start (the
+// application's own icon is set only once the main window has painted), and
+// the OK glyph of the About box rather than the style's.
+void DressBox(QMessageBox& box) {
+    box.setWindowIcon(ProgramIcon());
+    if (QAbstractButton* ok = box.button(QMessageBox::Ok)) {
+        ok->setIcon(OkGlyph());
+        ok->setIconSize(OkGlyphSize);
+    }
+}
+
 // The window under a closed box takes the keyboard again. Window managers do
 // this themselves; without one the focus would fall to nobody.
 void GiveFocusBack(QWidget* parent) {
@@ -58,6 +71,7 @@ void GiveFocusBack(QWidget* parent) {
 void QtUiServices::ShowError(QWidget* parent, const QString& message) {
     QMessageBox box(QMessageBox::Critical, ApplicationTitle(), message, QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
+    DressBox(box);
     box.exec();
     GiveFocusBack(parent);
 }
@@ -70,6 +84,7 @@ Answer QtUiServices::AskResetConfirmation(QWidget* parent) {
     QPushButton* no = box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
     box.setDefaultButton(yes);
     box.setEscapeButton(no);
+    DressBox(box);
     CloseBoxWatch watch(&box);
     box.exec();
     GiveFocusBack(parent);

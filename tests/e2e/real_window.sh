@@ -26,12 +26,31 @@ export XDG_CONFIG_HOME="$work/config"
 
 fail() { echo "FAIL: $*"; exit 1; }
 
+# Waits up to 10 s for the X keyboard focus to be on window $1. There is no
+# window manager to hand out the keyboard: each window must take it itself.
+wait_focus() {
+  for _ in $(seq 100); do
+    [[ $(xdotool getwindowfocus 2>/dev/null) == "$1" ]] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Whether window $1 is a dialog, transient for window $2 (what window
+# managers go by to keep a box with its window).
+is_dialog_of() {
+  local hints
+  hints=$(xprop -id "$1" _NET_WM_WINDOW_TYPE WM_TRANSIENT_FOR)
+  grep -q '_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_DIALOG' <<<"$hints" &&
+    grep -qi "WM_TRANSIENT_FOR(WINDOW): window id # $(printf '0x%x' "$2")\$" <<<"$hints"
+}
+
 start() {
   "$program" >"$work/app.log" 2>&1 &
   app_pid=$!
   window=$(xdotool search --sync --onlyvisible --name '^Unitora 32$' | head -n1)
   [[ -n $window ]] || fail "the main window did not appear"
-  xdotool windowfocus --sync "$window"
+  wait_focus "$window" || fail "the main window did not take the keyboard"
   sleep 0.5
 }
 
@@ -76,6 +95,17 @@ wait_exit() {
 
 # --- first run: no settings file --------------------------------------------
 start
+# The window's shortcuts work before any click: Ctrl+R asks to reset, and
+# Escape answers No.
+visible_window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1; }
+keys ctrl+r
+confirm=""
+for _ in $(seq 100); do confirm=$(visible_window '^Confirm$'); [[ -n $confirm ]] && break; sleep 0.1; done
+[[ -n $confirm ]] || fail "Ctrl+R before any click did not ask to reset"
+is_dialog_of "$confirm" "$window" || fail "the reset question is no dialog of the window: $(xprop -id "$confirm")"
+keys Escape
+for _ in $(seq 100); do [[ -z $(visible_window '^Confirm$') ]] && break; sleep 0.1; done
+[[ -z $(visible_window '^Confirm$') ]] || fail "Escape did not answer the reset question"
 # The focus starts in the Length value box. Letters held with Alt enter
 # nothing (the menus' access keys have had their chance).
 xdotool type --delay 60 "12"
@@ -95,11 +125,11 @@ result=$(clipboard_when 5000)
 # Help > About opens the About box and Enter closes it. With no window
 # manager to hand the keyboard back, the main window must take it itself, or
 # the menu keys below go nowhere.
-visible_window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1; }
 keys alt+h a
 about=""
 for _ in $(seq 100); do about=$(visible_window '^About$'); [[ -n $about ]] && break; sleep 0.1; done
 [[ -n $about ]] || fail "Help > About did not open the About box"
+is_dialog_of "$about" "$window" || fail "the About box is no dialog of the window: $(xprop -id "$about")"
 keys Return
 for _ in $(seq 100); do [[ -z $(visible_window '^About$') ]] && break; sleep 0.1; done
 [[ -z $(visible_window '^About$') ]] || fail "Enter did not close the About box"
@@ -143,8 +173,17 @@ result=$(clipboard_when 7000)
 keys F1
 help=$(xdotool search --sync --onlyvisible --name '^Unitora Help$' | head -n1)
 [[ -n $help ]] || fail "the help window did not appear"
-xdotool windowfocus --sync "$help"
+wait_focus "$help" || fail "the help window did not take the keyboard"
 sleep 0.5
+# It opens beside the converter, not over it, and within the screen.
+geometry() { xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
+  /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'; }
+read -r hx hy hw hh < <(geometry "$help")
+read -r mx my mw mh < <(geometry "$window")
+((hx >= mx + mw || hx + hw <= mx || hy >= my + mh || hy + hh <= my)) ||
+  fail "the help window ($hx,$hy ${hw}x$hh) covers the converter ($mx,$my ${mw}x$mh)"
+((hx >= 0 && hy >= 0 && hx + hw <= 1024 && hy + hh <= 768)) ||
+  fail "the help window ($hx,$hy ${hw}x$hh) is not within the screen"
 # The focus is in the contents tree: Tab enters the page, and each further
 # Tab moves to the next link; the fourth is "Using the keyboard". Enter
 # follows it, and the page's text (all of it copied) starts with its title.
@@ -156,8 +195,11 @@ keys alt+Left ctrl+a ctrl+c
 page=$(clipboard_first_line_when "Unitora Help")
 [[ $page == "Unitora Help" ]] || fail "Back showed '$page', expected the contents page"
 if grep -qi 'browser' "$work/app.log"; then fail "a help link went to the desktop: $(cat "$work/app.log")"; fi
-xdotool windowfocus --sync "$window"
-sleep 0.3
+# Escape closes the help window, and the converter takes the keys again.
+keys Escape
+for _ in $(seq 100); do [[ -z $(visible_window '^Unitora Help$') ]] && break; sleep 0.1; done
+[[ -z $(visible_window '^Unitora Help$') ]] || fail "Escape did not close the help window"
+wait_focus "$window" || fail "the converter did not take the keyboard back from the help window"
 keys alt+a x
 wait_exit
 

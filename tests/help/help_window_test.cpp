@@ -18,7 +18,15 @@
 #include <QTextDocument>
 #include <QtTest>
 
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
 #include "ui/help/help.h"
+#include "ui/help/help_place.h"
 #include "catalogue/unit_tables.h"
 
 using unitora::ui::HelpCommand;
@@ -62,6 +70,11 @@ private slots:
     void helpOnHelpOpensThePageAboutTheHelpWindow();
     void oneWindowServesEveryCommand();
     void theWindowIsNotModalAndGoesWithItsOwner();
+    void placeBesideTheConverter_data();
+    void placeBesideTheConverter();
+    void firstOpeningGoesBesideTheConverterLaterOnesKeepThePlace();
+    void closingKeysCloseTheWindowAndTheConverterTakesTheKeys_data();
+    void closingKeysCloseTheWindowAndTheConverterTakesTheKeys();
     void referencePageListsEveryUnitOfTheTables();
     void collectionWorksWhenMovedElsewhere();
     void missingHelpFileShowsAMessage_data();
@@ -69,6 +82,8 @@ private slots:
     void unreadableCollectionShowsAMessage_data();
     void unreadableCollectionShowsAMessage();
     void unnamedHelpFileShowsAMessage();
+    void helpFileThatIsNoRegularFileIsNeverOpened_data();
+    void helpFileThatIsNoRegularFileIsNeverOpened();
     void pagesKeepTheirPaperUnderADarkPalette();
     void aClickedLinkOpensItsPageInTheWindow();
     void linksOfEveryKindGoWhereTheyBelong_data();
@@ -225,6 +240,95 @@ void HelpWindowTest::theWindowIsNotModalAndGoesWithItsOwner() {
     QCOMPARE(unitora::ui::HelpWindow(), nullptr);
 }
 
+void HelpWindowTest::placeBesideTheConverter_data() {
+    QTest::addColumn<QRect>("screen");
+    QTest::addColumn<QRect>("converter");
+    QTest::addColumn<QRect>("help");
+    const QRect wide(0, 0, 1920, 1080);
+    // clang-format off
+    QTest::newRow("room on the right") << wide << QRect(100, 100, 400, 330) << QRect(500, 100, 780, 540);
+    QTest::newRow("room on the left only") << wide << QRect(1400, 100, 400, 330) << QRect(620, 100, 780, 540);
+    QTest::newRow("converter low on the screen") << wide << QRect(100, 900, 400, 150) << QRect(500, 540, 780, 540);
+    QTest::newRow("narrowed to the room") << QRect(0, 0, 1024, 768) << QRect(0, 0, 391, 330)
+                                           << QRect(391, 0, 633, 540);
+    QTest::newRow("second screen") << QRect(1920, 0, 1280, 1024) << QRect(1920, 0, 391, 330)
+                                   << QRect(2311, 0, 780, 540);
+    QTest::newRow("no room: centred on the converter") << QRect(0, 0, 800, 600) << QRect(200, 200, 400, 330)
+                                                        << QRect(10, 60, 780, 540);
+    QTest::newRow("centred, kept on the screen") << QRect(0, 0, 800, 600) << QRect(200, 0, 400, 330)
+                                                  << QRect(10, 0, 780, 540);
+    QTest::newRow("screen smaller than the window") << QRect(0, 0, 640, 480) << QRect(100, 100, 391, 330)
+                                                     << QRect(0, 0, 640, 480);
+    // clang-format on
+}
+
+void HelpWindowTest::placeBesideTheConverter() {
+    QFETCH(QRect, screen);
+    QFETCH(QRect, converter);
+    QFETCH(QRect, help);
+    QCOMPARE(unitora::ui::HelpWindowPlace(screen, converter, QSize(780, 540), 480), help);
+}
+
+void HelpWindowTest::firstOpeningGoesBesideTheConverterLaterOnesKeepThePlace() {
+    // A small converter at the corner of the screen (800 by 600 offscreen),
+    // where a window with no place of its own would open.
+    QWidget converter;
+    converter.resize(280, 240);
+    converter.move(0, 0);
+    converter.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&converter));
+    unitora::ui::OpenHelp(&converter, HelpCommand::Contents);
+    QWidget* window = unitora::ui::HelpWindow();
+    QVERIFY(window->isVisible());
+    const QRect screen = converter.screen()->availableGeometry();
+    QVERIFY2(screen.contains(window->frameGeometry()), qPrintable(QDebug::toString(window->frameGeometry())));
+    QVERIFY2(!window->frameGeometry().intersects(converter.frameGeometry()),
+             qPrintable(QDebug::toString(window->frameGeometry())));
+    // Where the user puts it, it opens again.
+    const QPoint moved = window->pos() + QPoint(-20, 15);
+    window->move(moved);
+    window->close();
+    unitora::ui::OpenHelp(&converter, HelpCommand::PartialKey);
+    QCOMPARE(window->pos(), moved);
+}
+
+void HelpWindowTest::closingKeysCloseTheWindowAndTheConverterTakesTheKeys_data() {
+    QTest::addColumn<QKeySequence>("key");
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QString>("focus");
+    const int contents = int(HelpCommand::Contents);
+    const int index = int(HelpCommand::PartialKey);
+    const int onHelp = int(HelpCommand::HelpOnHelp);
+    const QKeySequence escape(Qt::Key_Escape);
+    const QKeySequence ctrlW(Qt::CTRL | Qt::Key_W);
+    QTest::newRow("Escape in the contents") << escape << contents << "helpContents";
+    QTest::newRow("Escape in the keyword") << escape << index << "helpKeyword";
+    QTest::newRow("Escape in the page") << escape << onHelp << "helpPage";
+    QTest::newRow("Ctrl+W in the contents") << ctrlW << contents << "helpContents";
+    QTest::newRow("Ctrl+W in the keyword") << ctrlW << index << "helpKeyword";
+    QTest::newRow("Ctrl+W in the page") << ctrlW << onHelp << "helpPage";
+}
+
+void HelpWindowTest::closingKeysCloseTheWindowAndTheConverterTakesTheKeys() {
+    QFETCH(QKeySequence, key);
+    QFETCH(int, command);
+    QFETCH(QString, focus);
+    QLineEdit converter;
+    converter.show();
+    QVERIFY(QTest::qWaitForWindowActive(&converter));
+    unitora::ui::OpenHelp(&converter, HelpCommand(command));
+    QWidget* window = unitora::ui::HelpWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QWidget* part = Part<QWidget>(focus.toLatin1().constData());
+    QVERIFY(part);
+    QCOMPARE(QApplication::focusWidget(), part);
+    QTest::keySequence(window, key);
+    QVERIFY(!window->isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(&converter));
+    QTest::keyClicks(QApplication::focusWidget(), "42");
+    QCOMPARE(converter.text(), QStringLiteral("42"));
+}
+
 void HelpWindowTest::referencePageListsEveryUnitOfTheTables() {
     QHelpEngineCore engine(builtCollection_);
     engine.setReadOnly(true);
@@ -351,6 +455,75 @@ void HelpWindowTest::unnamedHelpFileShowsAMessage() {
     const QString text = PageText();
     QVERIFY2(text.contains(QStringLiteral("without the name of its help file")), qPrintable(text));
     QVERIFY(!Part<QTabWidget>("helpTabs")->isEnabled());
+}
+
+namespace {
+
+// Watches FIFOs for a reader. A reader that opens a FIFO waits there until a
+// writer comes; the watch opens each FIFO for writing without waiting, which
+// succeeds only while someone has it open for reading, records that, and
+// lets the reader go on (to an empty file) so that a fault fails the test
+// instead of hanging it.
+class FifoReaderWatch {
+public:
+    explicit FifoReaderWatch(QStringList fifos) : fifos_(std::move(fifos)), thread_([this] { Run(); }) {}
+    ~FifoReaderWatch() {
+        stop_ = true;
+        thread_.join();
+    }
+    FifoReaderWatch(const FifoReaderWatch&) = delete;
+    FifoReaderWatch& operator=(const FifoReaderWatch&) = delete;
+    bool ReaderSeen() const { return seen_; }
+
+private:
+    void Run() {
+        while (!stop_) {
+            for (const QString& fifo : fifos_) {
+                const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                if (fd >= 0) {
+                    seen_ = true;
+                    ::close(fd);
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+
+    const QStringList fifos_;
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> seen_{false};
+    std::thread thread_;
+};
+
+} // namespace
+
+void HelpWindowTest::helpFileThatIsNoRegularFileIsNeverOpened_data() {
+    QTest::addColumn<QString>("fifo");
+    QTest::newRow("the collection") << "unitora.qhc";
+    QTest::newRow("the pages") << "unitora.qch";
+}
+
+void HelpWindowTest::helpFileThatIsNoRegularFileIsNeverOpened() {
+    QFETCH(QString, fifo);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString built = QFileInfo(builtCollection_).absolutePath();
+    for (const char* file : {"unitora.qhc", "unitora.qch"}) {
+        const QString target = folder.filePath(QLatin1String(file));
+        if (fifo == QLatin1String(file))
+            QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0600), 0);
+        else
+            QVERIFY(QFile::copy(built + QLatin1Char('/') + QLatin1String(file), target));
+    }
+    unitora::ui::SetHelpSearchPath({folder.path()});
+    FifoReaderWatch watch({folder.filePath(fifo)});
+    for (HelpCommand command : {HelpCommand::Contents, HelpCommand::PartialKey, HelpCommand::HelpOnHelp}) {
+        unitora::ui::OpenHelp(nullptr, command);
+        const QString text = PageText();
+        QVERIFY2(text.contains(QStringLiteral("Help is not available")), qPrintable(text));
+        QVERIFY(!Part<QTabWidget>("helpTabs")->isEnabled());
+    }
+    QVERIFY2(!watch.ReaderSeen(), "the help opened a FIFO for reading");
 }
 
 void HelpWindowTest::pagesKeepTheirPaperUnderADarkPalette() {

@@ -7,6 +7,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
+#include <QToolButton>
+#include <algorithm>
 #include <stdexcept>
 
 #include "conversion/convert.h"
@@ -54,6 +56,7 @@ private slots:
     void decimalMarkFollowsLocaleChange();
 
     void tabSwitchKeepsPagesAndMovesFocus();
+    void stripsScrollArrowsAreNoTabStops();
     void boxEnteredOtherThanByClickSelectsItsText_data();
     void boxEnteredOtherThanByClickSelectsItsText();
     void tabIndexOutOfBoundsIsRefused_data();
@@ -420,6 +423,30 @@ void WindowTest::tabSwitchKeepsPagesAndMovesFocus() {
     const int before = changes.size();
     window->TabSet1->SetTabIndex(0);
     QCOMPARE(changes.size(), before);
+}
+
+void WindowTest::stripsScrollArrowsAreNoTabStops() {
+    FakeServices services;
+    auto window = ShownWindow();
+    QVERIFY(window);
+    // At the window's size the tabs do not all fit: the strip shows its
+    // arrows, which the mouse uses and the keyboard passes by (the strip's
+    // own arrow keys move between the categories).
+    const QList<QToolButton*> arrows = window->TabSet1->findChildren<QToolButton*>();
+    QCOMPARE(arrows.size(), 2);
+    QVERIFY(std::any_of(arrows.begin(), arrows.end(), [](QToolButton* arrow) { return arrow->isVisible(); }));
+    auto* value = window->Pages[0].txt_In;
+    window->TabSet1->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(window->TabSet1->hasFocus());
+    QTest::keyClick(window->TabSet1, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), value);
+    QTest::keyClick(value, Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(window->TabSet1));
+    // The right arrow still scrolls the strip for the mouse.
+    QToolButton* right = arrows.last()->x() > arrows.first()->x() ? arrows.last() : arrows.first();
+    const int firstTabLeft = window->TabSet1->tabRect(0).left();
+    QTest::mouseClick(right, Qt::LeftButton);
+    QTRY_VERIFY(window->TabSet1->tabRect(0).left() < firstTabLeft);
 }
 
 void WindowTest::boxEnteredOtherThanByClickSelectsItsText_data() {

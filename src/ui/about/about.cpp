@@ -19,6 +19,7 @@
 #include <xcb/xcb.h>
 #endif
 
+#include "ui/about/ok_glyph.h"
 #include "version.h"
 
 namespace {
@@ -150,6 +151,13 @@ void StateNoTitleBarButtons([[maybe_unused]] QWidget* box) {
 
 } // namespace
 
+QIcon OkGlyph() {
+    QIcon glyph;
+    glyph.addFile(QStringLiteral(":/unitora/icons/ok.png"), OkGlyphSize);
+    glyph.addFile(QStringLiteral(":/unitora/icons/ok@2x.png"), OkGlyphSize * 2);
+    return glyph;
+}
+
 Tfrm_About::Tfrm_About(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     // Built hidden at start-up, before the main window first shows: only what
@@ -229,11 +237,8 @@ void Tfrm_About::PrepareFirstShowing() {
     // The glyph and the picture come from the program's own resources, each
     // also drawn at twice its size for screens scaled by two; the icon
     // theme is never searched.
-    QIcon glyph;
-    glyph.addFile(QStringLiteral(":/unitora/icons/ok.png"), QSize(16, 16));
-    glyph.addFile(QStringLiteral(":/unitora/icons/ok@2x.png"), QSize(32, 32));
-    OKButton->setIcon(glyph);
-    OKButton->setIconSize(QSize(16, 16));
+    OKButton->setIcon(OkGlyph());
+    OKButton->setIconSize(OkGlyphSize);
 
     const bool doubled = devicePixelRatioF() > 1.0;
     QPixmap picture(doubled ? QStringLiteral(":/unitora/pictures/about@2x.png")

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QFileInfo>
 #include <QIcon>
 #include <QLineEdit>
 #include <QGuiApplication>
@@ -25,6 +24,8 @@
 #include "settings/settings_path.h"
 #include "ui/tab_set.h"
 #include "ui/ui_services.h"
+#include "ui/modal_box_keeper.h"
+#include "ui/program_icon.h"
 #include "catalogue/unit_tables.h"
 #include "version.h"
 
@@ -64,21 +65,6 @@ public:
 private:
     QWidget* window_;
 };
-
-// The program's icon, drawn from its vector source at the sizes an X11 window
-// carries (the same sizes Qt would render from the SVG, without loading an
-// SVG renderer). An installed program, whose icon is in the hicolor theme
-// beside it, takes the theme's icon by name, so a theme may restyle it; a
-// program run from the build tree skips the theme search.
-QIcon ProgramIcon() {
-    QIcon icon;
-    for (int size : {16, 32, 64, 128})
-        icon.addFile(QStringLiteral(":/unitora/icons/unitora-%1.png").arg(size), QSize(size, size));
-    const QString installedIcon = QCoreApplication::applicationDirPath() +
-                                  QStringLiteral("/../share/icons/hicolor/scalable/apps/unitora.svg");
-    if (!QFileInfo::exists(installedIcon)) return icon;
-    return QIcon::fromTheme(QStringLiteral("unitora"), icon);
-}
 
 // Gives the windows their icon once the main window has painted for the
 // first time. The window system wants the icon decoded at several sizes, and
@@ -155,6 +141,11 @@ int UnitoraProgram::Run() {
     // A quit taken while start-up still had a box open ends the run here.
     if (!quitting_) {
         frm_Converter->show();
+        // The window asks for the keyboard. A window manager gives a new
+        // window the focus by itself; without one nobody would, and the
+        // window's shortcuts and menu keys (Ctrl+R, F1, Alt+E) would wait
+        // for a first click.
+        frm_Converter->activateWindow();
         QApplication::exec();
     }
     QObject::disconnect(commit);
@@ -207,6 +198,8 @@ int RunUnitora(int& argc, char** argv) {
     QApplication::setApplicationVersion(QStringLiteral(UNITORA_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.unitora.Unitora"));
     SetApplicationHelpFile(kHelpFile);
+    // From the first box on, start-up's included.
+    ModalBoxKeeper keeper;
 
     UnitoraProgram program(SettingsFilePath());
     return program.Run();

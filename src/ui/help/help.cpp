@@ -1,11 +1,14 @@
 #include "ui/help/help.h"
+#include "ui/help/help_place.h"
 #include "ui/help/help_window.h"
 #include "ui/help/search_path.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHelpContentModel>
 #include <QHelpContentWidget>
@@ -18,12 +21,16 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QPointer>
+#include <QScreen>
+#include <QShortcut>
 #include <QSplitter>
 #include <QSqlDatabase>
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <sys/stat.h>
 
 namespace unitora::ui {
 
@@ -37,6 +44,26 @@ QStringList g_searchPath; // empty: the default path
 QPointer<HelpWindowImpl> g_window;
 
 QString HtmlEscaped(const QString& text) { return text.toHtmlEscaped(); }
+
+// The help engine opens its files with a plain blocking open(): a FIFO or a
+// device in place of a help file would hold the window thread, and with it
+// every way out of the program, until someone writes to it. Only regular
+// files (or links to them) are handed to the engine; stat() opens nothing.
+bool IsRegularFile(const QString& path) {
+    struct stat status {};
+    return !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &status) == 0 &&
+           S_ISREG(status.st_mode);
+}
+
+// The first file registered in `engine` that is not a regular file, or an
+// empty text.
+QString IrregularDocumentation(QHelpEngineCore& engine) {
+    for (const QString& name : engine.registeredDocumentations()) {
+        const QString file = engine.documentationFileName(name);
+        if (!IsRegularFile(file)) return file;
+    }
+    return {};
+}
 
 // "UNITORA.HLP" names the collection unitora.qhc; a name with a folder is
 // looked for in that folder alone.
@@ -53,6 +80,32 @@ QStringList FoldersFor(const QString& helpFile) {
 // signal then follows the click by itself).
 bool ActivatesOnSingleClick(const QWidget* view) {
     return view->style()->styleHint(QStyle::SH_ItemView_ActivateItemOnSingleClick, nullptr, view) != 0;
+}
+
+// A help engine on `collectionFile`, owned by `owner`, that has shown it can
+// read the collection and its home page; or null, and why not in `failure`.
+QHelpEngine* OpenCollection(const QString& collectionFile, QObject* owner, QString* failure) {
+    const auto notRegular = [](const QString& file) {
+        return QStringLiteral("%1 is not a regular file").arg(file);
+    };
+    if (!IsRegularFile(collectionFile)) {
+        *failure = notRegular(collectionFile);
+        return nullptr;
+    }
+    auto* engine = new QHelpEngine(collectionFile, owner);
+    // Installed collections sit in folders the user cannot write to.
+    engine->setReadOnly(true);
+    engine->setUsesFilterEngine(true);
+    if (!engine->setupData()) {
+        *failure = engine->error().isEmpty() ? QStringLiteral("it cannot be opened") : engine->error();
+    } else if (const QString pages = IrregularDocumentation(*engine); !pages.isEmpty()) {
+        *failure = notRegular(pages);
+    } else if (engine->fileData(HelpHomePage()).isEmpty()) {
+        *failure = QStringLiteral("it holds no readable help pages");
+    }
+    if (failure->isEmpty()) return engine;
+    delete engine;
+    return nullptr;
 }
 
 } // namespace
@@ -100,13 +153,16 @@ void OpenHelp(QWidget* parent, HelpCommand command) {
         }
     }
     HelpWindowImpl* window = g_window;
+    if (parent) window->SetOwner(parent->window());
     const QString collection = HelpCollectionFile();
     window->Load(collection, g_helpFile, FoldersFor(g_helpFile));
 
-    if (window->isMinimized())
+    if (window->isMinimized()) {
         window->showNormal();
-    else
+    } else {
+        if (!window->isVisible()) window->PlaceBesideOwner();
         window->show();
+    }
     window->raise();
     window->activateWindow();
 
@@ -136,7 +192,8 @@ HelpPageView::HelpPageView(QWidget* parent) : QTextBrowser(parent) {
 
 QVariant HelpPageView::loadResource(int type, const QUrl& name) {
     if (name.scheme() == QLatin1String("qthelp")) {
-        if (!engine_) return {};
+        // The pages may have been replaced since the collection was opened.
+        if (!engine_ || !IsRegularFile(engine_->documentationFileName(name.host()))) return {};
         const QByteArray data = engine_->fileData(name);
         if (type == QTextDocument::HtmlResource || type == QTextDocument::StyleSheetResource)
             return QString::fromUtf8(data);
@@ -200,6 +257,14 @@ HelpWindowImpl::HelpWindowImpl(QWidget* parent) : QMainWindow(parent, Qt::Window
             [this](const QUrl& url) { FollowPageInContents(url); });
     connect(page_, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) { ShowPage(url); });
 
+    // Escape and Ctrl+W close the window, as in other help viewers; the
+    // window is kept for the next help command.
+    QList<QKeySequence> closingKeys = QKeySequence::keyBindings(QKeySequence::Close);
+    for (const QKeySequence& key : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)})
+        if (!closingKeys.contains(key)) closingKeys << key;
+    for (const QKeySequence& key : closingKeys)
+        connect(new QShortcut(key, this), &QShortcut::activated, this, &QWidget::close);
+
     connect(keyword_, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (index_) index_->filterIndices(text);
     });
@@ -209,6 +274,33 @@ HelpWindowImpl::HelpWindowImpl(QWidget* parent) : QMainWindow(parent, Qt::Window
 }
 
 HelpWindowImpl::~HelpWindowImpl() { Unload(); }
+
+void HelpWindowImpl::SetOwner(QWidget* owner) { owner_ = owner; }
+
+void HelpWindowImpl::PlaceBesideOwner() {
+    if (placed_ || !owner_ || !owner_->isVisible()) return;
+    const QScreen* screen = owner_->screen();
+    if (!screen) return;
+    placed_ = true;
+    // The help window will get the decorations the converter has.
+    const QRect ownerFrame = owner_->frameGeometry();
+    const QRect ownerClient = owner_->geometry();
+    const QMargins frame(ownerClient.left() - ownerFrame.left(), ownerClient.top() - ownerFrame.top(),
+                         ownerFrame.right() - ownerClient.right(),
+                         ownerFrame.bottom() - ownerClient.bottom());
+    const QSize extra(frame.left() + frame.right(), frame.top() + frame.bottom());
+    const QRect place = HelpWindowPlace(screen->availableGeometry(), ownerFrame, size() + extra,
+                                        MinimumWidth + extra.width());
+    resize(place.size() - extra);
+    move(place.topLeft());
+}
+
+void HelpWindowImpl::closeEvent(QCloseEvent* event) {
+    QMainWindow::closeEvent(event);
+    // The converter takes the keyboard again. Window managers do this
+    // themselves; without one the focus would fall to nobody.
+    if (event->isAccepted() && owner_ && owner_->isVisible()) owner_->activateWindow();
+}
 
 void HelpWindowImpl::Unload() {
     page_->SetEngine(nullptr);
@@ -262,18 +354,9 @@ void HelpWindowImpl::Load(const QString& collectionFile, const QString& helpFile
         return;
     }
 
-    auto* engine = new QHelpEngine(collectionFile, this);
-    // Installed collections sit in folders the user cannot write to.
-    engine->setReadOnly(true);
-    engine->setUsesFilterEngine(true);
     QString failure;
-    if (!engine->setupData()) {
-        failure = engine->error().isEmpty() ? QStringLiteral("it cannot be opened") : engine->error();
-    } else if (engine->fileData(HelpHomePage()).isEmpty()) {
-        failure = QStringLiteral("it holds no readable help pages");
-    }
-    if (!failure.isEmpty()) {
-        delete engine;
+    QHelpEngine* engine = OpenCollection(collectionFile, this, &failure);
+    if (!engine) {
         ShowProblem(QStringLiteral("Help is not available"),
                     QStringLiteral("<p>The help file <b>%1</b> cannot be read.</p>"
                                    "<p>Its help collection <tt>%2</tt> was found, but %3.</p>")

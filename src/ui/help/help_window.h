@@ -3,6 +3,7 @@
 // left, the page on the right. One instance serves every help command; it is
 // not modal, so the converter stays usable beside it.
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <QTextBrowser>
 #include <QUrl>
@@ -41,12 +42,22 @@ public:
     void Load(const QString& collectionFile, const QString& helpFile, const QStringList& searched);
     bool HasHelp() const { return engine_ != nullptr; }
 
+    // The converter the window belongs to: it places the window the first
+    // time and takes the keyboard back when the window closes.
+    void SetOwner(QWidget* owner);
+    // Puts the window beside its owner, once, before it is first shown.
+    void PlaceBesideOwner();
+
     void ShowContents();
     void ShowKeywordIndex();
     void ShowHelpOnHelp();
 
+    // The narrowest the window is made to fit beside the converter.
+    static constexpr int MinimumWidth = 480;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void Unload();
@@ -56,6 +67,8 @@ private:
     void FollowPageInContents(const QUrl& url);
 
     QHelpEngine* engine_ = nullptr;
+    QPointer<QWidget> owner_;
+    bool placed_ = false;
     QString collection_;
     QString problem_;        // the message page while no help can be shown
     bool stalePage_ = false; // the page shown came from another collection

@@ -1,0 +1,54 @@
+#include "ui/modal_box_keeper.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QPointer>
+#include <QWidget>
+
+namespace unitora::ui {
+namespace {
+
+// The window a box belongs to, or null.
+QWidget* OwnerOf(const QWidget* box) {
+    return box->parentWidget() != nullptr ? box->parentWidget()->window() : nullptr;
+}
+
+void BringBack(QWidget* box) {
+    // Queued: the window system is still delivering the change that led here.
+    QMetaObject::invokeMethod(
+        box,
+        [box = QPointer<QWidget>(box)] {
+            if (!box || !box->isVisible() || !box->isMinimized()) return;
+            box->setWindowState(box->windowState() & ~Qt::WindowMinimized);
+            box->show();
+            box->raise();
+            box->activateWindow();
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace
+
+ModalBoxKeeper::ModalBoxKeeper() { qApp->installEventFilter(this); }
+
+ModalBoxKeeper::~ModalBoxKeeper() { qApp->removeEventFilter(this); }
+
+bool ModalBoxKeeper::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::WindowStateChange && type != QEvent::WindowActivate) return false;
+    auto* window = qobject_cast<QWidget*>(watched);
+    if (window == nullptr || !window->isWindow()) return false;
+    QWidget* box = QApplication::activeModalWidget();
+    if (box == nullptr || !box->isMinimized()) return false;
+    if (window == box) {
+        // Down alone: its window is up, or not shown yet.
+        const QWidget* owner = OwnerOf(box);
+        if (owner == nullptr || !owner->isMinimized()) BringBack(box);
+    } else if (!window->isMinimized()) {
+        // The program is back on the screen: the box with it.
+        BringBack(box);
+    }
+    return false;
+}
+
+} // namespace unitora::ui
