@@ -223,7 +223,9 @@ QMenu* Tfrm_Converter::CreateEditContextMenu(QLineEdit* edit) {
             if (own->objectName() != QLatin1String(r.name) && own->text() != caption &&
                 own->text() != caption + accel)
                 continue;
-            auto* replacement = new QAction(own->text(), menu);
+            // The entry shows its key: the menu takes it while it is open.
+            const QString shown = own->text().contains(QLatin1Char('\t')) ? own->text() : own->text() + accel;
+            auto* replacement = new QAction(shown, menu);
             replacement->setObjectName(QLatin1String(r.name));
             replacement->setData(QVariant::fromValue(r.item));
             replacement->setEnabled(r.item->isEnabled());

@@ -546,6 +546,11 @@ void EditTest::contextMenuGoesThroughTheEditMenu() {
     items.clear();
     for (QAction* a : inputMenu->actions()) items.insert(a->objectName(), a);
     QVERIFY(items.contains("edit-cut") && items.contains("edit-paste"));
+    // Each entry shows the key that chooses it while the menu is open.
+    QVERIFY(items.value("edit-paste")
+                ->text()
+                .endsWith(QLatin1Char('\t') +
+                          QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText)));
     QVERIFY(!items.value("edit-cut")->isEnabled()); // nothing selected
     items.value("edit-paste")->trigger();
     QCOMPARE(page.txt_In->text(), QStringLiteral("250"));
