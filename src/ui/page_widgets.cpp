@@ -70,7 +70,7 @@ namespace {
 // gets its own height. A row is as wide as the list, never wider, so the
 // list never scrolls sideways: a name too wide for it is cut in the middle
 // with "…", keeping the start and the end that tell units apart
-// ("centim…/hour", "centim…r/sec"), and its tooltip shows it whole.
+// ("centi…/hour", "centi…r/sec" at the design size), and its tooltip shows it whole.
 class UnitRows : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;

@@ -19,9 +19,9 @@ protected:
 };
 
 // A single-selection, unsorted list of unit names that never scrolls
-// sideways. The selected index is the
-// one selected row (-1 for none); the current row (the focus frame) plays no
-// part. The user cannot clear the selection by clicking; code can.
+// sideways. The selected index is the one selected row (-1 for none); the
+// current row (the focus frame) plays no part. The user cannot clear the
+// selection by clicking; code can.
 class UnitList : public QListWidget {
     Q_OBJECT
 public:
