@@ -9,7 +9,6 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
-#include <QShortcut>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <climits>
@@ -146,18 +145,12 @@ void Tfrm_Converter::BuildMenu() {
     wire(About1, &Tfrm_Converter::About1Click);
     connect(Edit1, &QMenu::aboutToShow, this, &Tfrm_Converter::Edit1Click);
 
-    // The clipboard shortcuts belong to the window and pass the Edit menu's
-    // rule even while an item is disabled (a disabled QAction's own shortcut
-    // would not fire at all). The items keep their shortcuts for display,
-    // bound to the menu alone so the two never compete.
-    int i = 0;
-    for (QAction* item : {Cut1, Copy1, Paste1}) {
-        item->setShortcutContext(Qt::WidgetShortcut);
-        auto* shortcut = new QShortcut(item->shortcut(), this);
-        shortcut->setContext(Qt::WindowShortcut);
-        connect(shortcut, &QShortcut::activated, this, [this, item] { RunEditCommand(item); });
-        clipboardShortcuts_[static_cast<std::size_t>(i++)] = shortcut;
-    }
+    // Ctrl+X, Ctrl+C and Ctrl+V have one owner each, the Edit menu's item,
+    // whichever control of the window has the focus, the menu bar included.
+    // The Edit menu's rule runs as the key is pressed, before Qt asks whether
+    // the item is enabled (event()), so a flag left from an earlier opening
+    // never decides. While the Edit menu is open, it takes the keys itself.
+    Edit1->installEventFilter(this);
 }
 
 void Tfrm_Converter::BuildPages() {
@@ -399,6 +392,10 @@ void Tfrm_Converter::changeEvent(QEvent* event) {
 bool Tfrm_Converter::event(QEvent* event) {
     switch (event->type()) {
     case QEvent::WindowActivate: SyncFocusTracking(); break;
+    case QEvent::ShortcutOverride:
+        // Whichever control had the key first let it pass up to here.
+        if (ClipboardItemFor(static_cast<QKeyEvent*>(event)) != nullptr) Edit1Click();
+        break;
     case QEvent::Show:
         shownOnce_ = true;
         ApplyPendingFrame();
@@ -417,10 +414,11 @@ bool Tfrm_Converter::eventFilter(QObject* watched, QEvent* event) {
             return false;
         }
     }
-    if (event->type() == QEvent::ShortcutOverride && IsClipboardShortcut(static_cast<QKeyEvent*>(event))) {
+    if (auto* menu = qobject_cast<QMenu*>(watched)) return FilterMenuKey(menu, event);
+    if (event->type() == QEvent::ShortcutOverride && ClipboardItemFor(static_cast<QKeyEvent*>(event))) {
         // The line edits and the lists claim Ctrl+X, Ctrl+C and Ctrl+V for
-        // themselves; refusing the override lets the window's shortcuts have
-        // them.
+        // themselves; refusing the override passes them on to the window and
+        // its Edit menu.
         event->ignore();
         return true;
     }
@@ -428,11 +426,11 @@ bool Tfrm_Converter::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-bool Tfrm_Converter::IsClipboardShortcut(const QKeyEvent* key) const {
+QAction* Tfrm_Converter::ClipboardItemFor(const QKeyEvent* key) const {
     const QKeySequence pressed(key->keyCombination());
-    for (const QShortcut* shortcut : clipboardShortcuts_)
-        if (pressed == shortcut->key()) return true;
-    return false;
+    for (QAction* item : {Cut1, Copy1, Paste1})
+        if (pressed == item->shortcut()) return item;
+    return nullptr;
 }
 
 QLineEdit* Tfrm_Converter::EditOf(QObject* object) const {

@@ -25,7 +25,6 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QMenuBar;
-class QShortcut;
 
 namespace unitora::ui {
 class Notebook;
@@ -187,11 +186,15 @@ private:
     // that set the conversion off (conversionErrors_).
     void ReportConversionError(const std::string& message);
     void RefreshDecimalMark();
-    bool IsClipboardShortcut(const QKeyEvent* key) const;
+    // The Edit menu item whose shortcut `key` is, or none.
+    QAction* ClipboardItemFor(const QKeyEvent* key) const;
     QLineEdit* EditOf(QObject* object) const;
 
     // conv_edit.cpp
     bool FilterEditEvent(QLineEdit* edit, QEvent* event);
+    // Ctrl+X, Ctrl+C and Ctrl+V in an open menu that lists the commands:
+    // they choose the menu's entry, as a click on it would.
+    bool FilterMenuKey(QMenu* menu, QEvent* event);
     void SyncFocusTracking();
 
     // conv_settings.cpp
@@ -200,7 +203,6 @@ private:
 
     std::function<void()> aboutHandler_;
     std::function<QString()> decimalMarkSource_;
-    std::array<QShortcut*, 3> clipboardShortcuts_{};
     // Set while code applies values whose conversions it answers for: the
     // first error goes there instead of to the error box.
     std::optional<std::string>* conversionErrors_ = nullptr;

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 
 #include "ui/conv.h"
 #include "ui/ui_services.h"
@@ -30,9 +31,19 @@ bool KeyAccepted(char32_t code, const QString& text) {
 namespace {
 
 bool IsFocusChangeOfTheWindow(Qt::FocusReason reason) {
-    // Switching to another program and back, or opening a menu, leaves the
-    // window's focused control as it was.
-    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+    // Switching to another program and back, opening a menu or a popup, or
+    // the menu bar borrowing the keyboard leaves the window's focused control
+    // as it was: the keyboard comes back to it.
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+           reason != Qt::MenuBarFocusReason;
+}
+
+// The keypad's decimal key, whatever character the keyboard layout gives it
+// (a comma in German, say).
+bool IsKeypadDecimal(const QKeyEvent* key) {
+    const auto modifiers = key->modifiers();
+    return (modifiers & Qt::KeypadModifier) && !(modifiers & ~(Qt::KeypadModifier | Qt::ShiftModifier)) &&
+           (key->key() == Qt::Key_Comma || key->key() == Qt::Key_Period);
 }
 
 } // namespace
@@ -53,7 +64,9 @@ void Tfrm_Converter::Txt_Exit(QLineEdit*) {
 
 void Tfrm_Converter::SyncFocusTracking() {
     // The focus may have moved while the window was inactive (Qt sends no
-    // focus events then); follow the window's focused control.
+    // focus events then); follow the window's focused control. The menu bar
+    // holds the keyboard only on loan and gives it back to that control.
+    if (focusWidget() == MainMenu1) return;
     QLineEdit* now = EditOf(focusWidget());
     if (now == FocusedEdit) return;
     if (FocusedEdit != nullptr) Txt_Exit(FocusedEdit);
@@ -74,12 +87,29 @@ bool Tfrm_Converter::FilterEditEvent(QLineEdit* edit, QEvent* event) {
         if (reason != Qt::MouseFocusReason) edit->selectAll();
         return false;
     }
-    case QEvent::FocusOut:
-        if (IsFocusChangeOfTheWindow(static_cast<QFocusEvent*>(event)->reason())) Txt_Exit(edit);
+    case QEvent::FocusOut: {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::MenuBarFocusReason) {
+            // The menu bar borrows the keyboard as an open menu does: the box
+            // keeps its selection for the Edit menu and for its return, as
+            // QLineEdit keeps it for a popup.
+            QFocusEvent borrowed(QEvent::FocusOut, Qt::PopupFocusReason);
+            QCoreApplication::sendEvent(edit, &borrowed);
+            return true;
+        }
+        if (IsFocusChangeOfTheWindow(reason)) Txt_Exit(edit);
         return false;
+    }
     case QEvent::KeyPress: {
-        if (edit->isReadOnly()) return false;
         const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier) {
+            // The desktop's other key for the context menu, opened at the caret.
+            const QPoint at = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+            QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, edit->mapToGlobal(at));
+            QCoreApplication::sendEvent(edit, &menu);
+            return true;
+        }
+        if (edit->isReadOnly()) return false;
         // Only typed characters pass the filter. Delete's text is DEL but it
         // is an editing key.
         if (key->text().isEmpty() || key->key() == Qt::Key_Delete) return false;
@@ -87,6 +117,14 @@ bool Tfrm_Converter::FilterEditEvent(QLineEdit* edit, QEvent* event) {
         // have had it by now, and QLineEdit would insert what is left as
         // text (Alt+Q as "q"), so it enters nothing.
         if (key->modifiers() & (Qt::AltModifier | Qt::MetaModifier)) return true;
+        if (IsKeypadDecimal(key)) {
+            // Types the decimal point, the one the box reads, under the same
+            // filter as the point key.
+            char32_t point = U'.';
+            Key_Press(edit, point);
+            if (point != 0) edit->insert(QStringLiteral("."));
+            return true;
+        }
         // Ctrl+A, Ctrl+Z and the like are the box's own commands: QLineEdit
         // inserts nothing held with Ctrl (and Shift). Anything else it would
         // insert (Ctrl with a keypad key, say) goes through the filter.
@@ -101,6 +139,7 @@ bool Tfrm_Converter::FilterEditEvent(QLineEdit* edit, QEvent* event) {
     }
     case QEvent::ContextMenu: {
         QMenu* menu = CreateEditContextMenu(edit);
+        menu->installEventFilter(this);
         menu->exec(static_cast<QContextMenuEvent*>(event)->globalPos());
         delete menu;
         return true;
@@ -184,8 +223,11 @@ QMenu* Tfrm_Converter::CreateEditContextMenu(QLineEdit* edit) {
             if (own->objectName() != QLatin1String(r.name) && own->text() != caption &&
                 own->text() != caption + accel)
                 continue;
-            auto* replacement = new QAction(own->text(), menu);
+            // The entry shows its key: the menu takes it while it is open.
+            const QString shown = own->text().contains(QLatin1Char('\t')) ? own->text() : own->text() + accel;
+            auto* replacement = new QAction(shown, menu);
             replacement->setObjectName(QLatin1String(r.name));
+            replacement->setData(QVariant::fromValue(r.item));
             replacement->setEnabled(r.item->isEnabled());
             connect(replacement, &QAction::triggered, this, [this, item = r.item] { RunEditCommand(item); });
             menu->insertAction(own, replacement);
@@ -194,4 +236,24 @@ QMenu* Tfrm_Converter::CreateEditContextMenu(QLineEdit* edit) {
         }
     }
     return menu;
+}
+
+bool Tfrm_Converter::FilterMenuKey(QMenu* menu, QEvent* event) {
+    if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress) return false;
+    QAction* item = ClipboardItemFor(static_cast<QKeyEvent*>(event));
+    if (item == nullptr) return false;
+    // The open menu owns the key: no shortcut is looked for.
+    event->accept();
+    if (event->type() == QEvent::ShortcutOverride) return true;
+    for (QAction* entry : menu->actions()) {
+        if (entry != item && entry->data().value<QAction*>() != item) continue;
+        // Chosen as by the keyboard, so the menu closes as it does then; a
+        // disabled entry cannot be chosen.
+        if (!entry->isEnabled()) break;
+        menu->setActiveAction(entry);
+        QKeyEvent choose(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(menu, &choose);
+        break;
+    }
+    return true;
 }

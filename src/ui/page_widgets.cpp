@@ -1,5 +1,6 @@
 #include "ui/page_widgets.h"
 
+#include <QApplication>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -66,50 +67,76 @@ void Panel::paintEvent(QPaintEvent* event) {
 namespace {
 
 // Rows 16 pixels high, as the lists were designed; a larger font still
-// gets its own height. A name too wide for its row is drawn cut with "…";
-// its tooltip shows it whole.
+// gets its own height. A row is as wide as the list, never wider, so the
+// list never scrolls sideways: a name too wide for it is cut in the middle
+// with "…", keeping the start and the end that tell units apart
+// ("centi…/hour", "centi…r/sec" at the design size), and its tooltip shows it whole.
 class UnitRows : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         QSize size = QStyledItemDelegate::sizeHint(option, index);
         size.setHeight(std::max(UnitList::ItemHeight, option.fontMetrics.height()));
+        size.setWidth(0);
         return size;
+    }
+
+    // The text as the row shows it: whole, or cut to the width the style
+    // gives it.
+    QString ShownText(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+        QStyleOptionViewItem item = option;
+        QStyledItemDelegate::initStyleOption(&item, index);
+        return Fitted(item);
     }
 
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override {
         if (event->type() != QEvent::ToolTip || !index.isValid())
             return QStyledItemDelegate::helpEvent(event, view, option, index);
-        QStyleOptionViewItem item = option;
-        initStyleOption(&item, index);
-        if (!IsCut(item, view)) {
+        const QString whole = index.data(Qt::DisplayRole).toString();
+        if (ShownText(option, index) == whole) {
             QToolTip::hideText();
             event->ignore();
             return true;
         }
-        QToolTip::showText(event->globalPos(), item.text, view, option.rect);
+        QToolTip::showText(event->globalPos(), whole, view, option.rect);
         return true;
     }
 
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->text = Fitted(*option);
+    }
+
 private:
-    // Whether the style draws the text cut. QCommonStyle lays the text out
-    // on one line in its rectangle less the focus frame's margins, and cuts
-    // it when the line's natural width is more than that.
-    static bool IsCut(const QStyleOptionViewItem& item, const QWidget* view) {
-        const QStyle* style = view->style();
-        const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &item, view);
-        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
-        const int width = textRect.width() - 2 * margin;
-        QTextLayout layout(item.text, item.font);
+    // The width of `text` laid out on one line, as the style measures it.
+    static qreal NaturalWidth(const QString& text, const QFont& font) {
+        QTextLayout layout(text, font);
         QTextOption oneLine;
         oneLine.setWrapMode(QTextOption::NoWrap);
         layout.setTextOption(oneLine);
         layout.beginLayout();
         QTextLine line = layout.createLine();
-        line.setLineWidth(width);
         layout.endLayout();
-        return line.naturalTextWidth() > width;
+        return line.naturalTextWidth();
+    }
+
+    // QCommonStyle lays the text out on one line in its rectangle less the
+    // focus frame's margins, and cuts it when it is wider than that; cut
+    // here first, in the middle, it needs no cutting there.
+    static QString Fitted(const QStyleOptionViewItem& item) {
+        const QWidget* view = item.widget;
+        const QStyle* style = view != nullptr ? view->style() : QApplication::style();
+        const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &item, view);
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+        int width = textRect.width() - 2 * margin;
+        if (NaturalWidth(item.text, item.font) <= width) return item.text;
+        const QFontMetrics metrics(item.font);
+        QString cut = metrics.elidedText(item.text, Qt::ElideMiddle, width);
+        while (width > 0 && NaturalWidth(cut, item.font) > width)
+            cut = metrics.elidedText(item.text, Qt::ElideMiddle, --width);
+        return cut;
     }
 };
 
@@ -117,10 +144,20 @@ private:
 
 UnitList::UnitList(QWidget* parent) : QListWidget(parent) {
     setItemDelegate(new UnitRows(this));
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setTextElideMode(Qt::ElideMiddle);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSortingEnabled(false);
     setUniformItemSizes(true);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &UnitList::OnSelectionChanged);
+}
+
+QString UnitList::ShownName(int row) const {
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QModelIndex index = model()->index(row, 0);
+    option.rect = visualRect(index);
+    return static_cast<const UnitRows*>(itemDelegate())->ShownText(option, index);
 }
 
 int UnitList::SelectedIndex() const {

@@ -18,9 +18,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-// A single-selection, unsorted list of unit names. The selected index is the
-// one selected row (-1 for none); the current row (the focus frame) plays no
-// part. The user cannot clear the selection by clicking; code can.
+// A single-selection, unsorted list of unit names that never scrolls
+// sideways. The selected index is the one selected row (-1 for none); the
+// current row (the focus frame) plays no part. The user cannot clear the
+// selection by clicking; code can.
 class UnitList : public QListWidget {
     Q_OBJECT
 public:
@@ -28,6 +29,9 @@ public:
     explicit UnitList(QWidget* parent = nullptr);
 
     int SelectedIndex() const;
+    // The unit name as row `row` shows it: whole, or cut with "…" where the
+    // list is too narrow for it.
+    QString ShownName(int row) const;
     // Type-ahead: a list without a selection searches from its first row.
     void keyboardSearch(const QString& search) override;
     // Selects `index`, or nothing when it is no row of the list. Emits

@@ -3,7 +3,8 @@
 # Starts its own Xvfb, types into the program with xdotool, reads the result
 # back through the clipboard, exits through the menu and checks the settings
 # file; then starts again and checks the value came back, selected so that
-# typing replaces it; follows a link in the help window; ends by SIGTERM.
+# typing replaces it; follows a link in the help window; goes to the menus and
+# back, by keys and by the pointer; ends by SIGTERM.
 set -euo pipefail
 program=$1
 for tool in Xvfb xdotool xclip; do
@@ -200,6 +201,52 @@ keys Escape
 for _ in $(seq 100); do [[ -z $(visible_window '^Unitora Help$') ]] && break; sleep 0.1; done
 [[ -z $(visible_window '^Unitora Help$') ]] || fail "Escape did not close the help window"
 wait_focus "$window" || fail "the converter did not take the keyboard back from the help window"
+keys alt+a x
+wait_exit
+
+# --- menus borrow the keyboard and give it back as it was ----------------------
+start
+# The value box holds 7: make it 25, click at its end and step back one
+# character, so the caret sits between the 2 and the 5.
+keys ctrl+a
+xdotool type --delay 60 "25"
+xdotool mousemove --window "$window" 150 55 click 1
+keys Left
+# Alt+A, then Esc twice: back in the box with the caret where it was, so a
+# digit goes in there instead of replacing the value.
+keys alt+a Escape Escape
+xdotool type --delay 60 "9"
+keys ctrl+a ctrl+c
+value=$(clipboard_when 295)
+[[ $value == "295" ]] || fail "after Alt+A, Esc, Esc, typing 9 gives '$value', expected 295"
+# The Edit menu reached from the Action menu by the keyboard offers Copy for
+# the selection, all of 295.
+printf 'stale' | xclip -selection clipboard
+keys alt+a Right c
+value=$(clipboard_when 295)
+[[ $value == "295" ]] || fail "Alt+A, Right, C copied '$value', expected 295"
+# Reached by the pointer sliding from Action to Edit, it offers Cut.
+printf 'stale' | xclip -selection clipboard
+xdotool mousemove --window "$window" 20 9 click 1
+sleep 0.3
+xdotool mousemove --window "$window" 66 9
+sleep 0.1
+xdotool mousemove --window "$window" 70 10
+sleep 0.3
+keys t
+value=$(clipboard_when 295)
+[[ $value == "295" ]] || fail "Action, slide to Edit, Cut took '$value', expected 295"
+# With the box's own menu open (Shift+F10), Ctrl+V pastes, once.
+printf '7' | xclip -selection clipboard
+keys shift+F10 ctrl+v
+xdotool type --delay 60 "1"
+keys ctrl+a ctrl+c
+value=$(clipboard_when 71)
+[[ $value == "71" ]] || fail "Ctrl+V in the box's menu, then 1, gives '$value', expected 71"
+if grep -qi 'ambiguous' "$work/app.log"; then fail "two owners for a key: $(cat "$work/app.log")"; fi
+# Leave the value as the next run expects it.
+keys ctrl+a
+xdotool type --delay 60 "7"
 keys alt+a x
 wait_exit
 

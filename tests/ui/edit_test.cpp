@@ -2,6 +2,9 @@
 // clipboard.
 #include <QAction>
 #include <QMenu>
+#include <QMenuBar>
+#include <QRegularExpression>
+#include <QTimer>
 
 #include "support/ui_test_support.h"
 
@@ -22,9 +25,16 @@ private slots:
     void accessKeysOpenTheMenusFromAnInputBox_data();
     void accessKeysOpenTheMenusFromAnInputBox();
 
+    void keypadDecimalKeyTypesThePoint_data();
+    void keypadDecimalKeyTypesThePoint();
+
     void focusTracking();
+    void comingBackFromAMenuKeepsTheCaret_data();
+    void comingBackFromAMenuKeepsTheCaret();
     void editMenuStates_data();
     void editMenuStates();
+    void editMenuReachedFromAnotherMenuRunsTheRule_data();
+    void editMenuReachedFromAnotherMenuRunsTheRule();
 
     void cutCopyPasteRoundTrip();
     void pasteIsNotFiltered();
@@ -32,7 +42,15 @@ private slots:
     void shortcutsGoThroughTheEditMenu_data();
     void shortcutsGoThroughTheEditMenu();
     void contextMenuGoesThroughTheEditMenu();
+    void clipboardKeysHaveOneOwnerWhereverTheFocus_data();
+    void clipboardKeysHaveOneOwnerWhereverTheFocus();
 };
+
+namespace {
+
+QPoint ActionCentre(QMenuBar* bar, QMenu* menu) { return bar->actionGeometry(menu->menuAction()).center(); }
+
+} // namespace
 
 void EditTest::keyFilter_data() {
     // clang-format off
@@ -175,6 +193,41 @@ void EditTest::accessKeysOpenTheMenusFromAnInputBox() {
     QCOMPARE(box->text(), QStringLiteral("12"));
 }
 
+void EditTest::keypadDecimalKeyTypesThePoint_data() {
+    // clang-format off
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("keypad");
+    QTest::addColumn<QString>("shown");
+    // The keypad's decimal key sends what the keyboard layout says: a comma
+    // under German, a point under English.
+    QTest::newRow("keypad comma") << "2" << int(Qt::Key_Comma) << "," << true << "2.5";
+    QTest::newRow("keypad point") << "2" << int(Qt::Key_Period) << "." << true << "2.5";
+    QTest::newRow("keypad point sending a comma") << "2" << int(Qt::Key_Period) << "," << true << "2.5";
+    QTest::newRow("keypad comma, a point already there") << "2." << int(Qt::Key_Comma) << "," << true << "2.5";
+    QTest::newRow("comma of the main keys") << "2" << int(Qt::Key_Comma) << "," << false << "25";
+    QTest::newRow("keypad plus is itself") << "2" << int(Qt::Key_Plus) << "+" << true << "2+5";
+    // clang-format on
+}
+
+void EditTest::keypadDecimalKeyTypesThePoint() {
+    QFETCH(QString, before);
+    QFETCH(int, key);
+    QFETCH(QString, text);
+    QFETCH(bool, keypad);
+    FakeServices services;
+    auto window = ShownWindow();
+    QVERIFY(window);
+    auto* box = window->Pages[0].txt_In;
+    box->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(box->hasFocus());
+    QTest::keyClicks(box, before);
+    QTest::sendKeyEvent(QTest::Click, box, Qt::Key(key), text, keypad ? Qt::KeypadModifier : Qt::NoModifier);
+    QTest::keyClick(box, '5');
+    QTEST(box->text(), "shown");
+}
+
 void EditTest::focusTracking() {
     auto window = ShownWindow();
     QVERIFY(window);
@@ -198,6 +251,50 @@ void EditTest::focusTracking() {
     window->Edit1->close();
     QTRY_VERIFY(!window->Edit1->isVisible());
     QCOMPARE(window->FocusedEdit, in);
+}
+
+void EditTest::comingBackFromAMenuKeepsTheCaret_data() {
+    // clang-format off
+    QTest::addColumn<QString>("way");
+    QTest::newRow("Alt+A, Esc, Esc") << "Main1";
+    QTest::newRow("Alt+E, Esc, Esc") << "Edit1";
+    QTest::newRow("another window and back") << "window";
+    // clang-format on
+}
+
+void EditTest::comingBackFromAMenuKeepsTheCaret() {
+    // The whole text is selected when the box is entered from another
+    // control, not when the keyboard comes back to it from the menu bar or
+    // another window.
+    QFETCH(QString, way);
+    FakeServices services;
+    auto window = ShownWindow();
+    QVERIFY(window);
+    auto* box = window->Pages[0].txt_In;
+    box->setText(QStringLiteral("25"));
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() / 2, box->height() / 2));
+    QTRY_VERIFY(box->hasFocus());
+    box->setCursorPosition(1);
+    if (way == "window") {
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    } else {
+        auto* menu = window->findChild<QMenu*>(way);
+        QTest::keyClick(box, way == "Main1" ? Qt::Key_A : Qt::Key_E, Qt::AltModifier);
+        QTRY_VERIFY(menu->isVisible());
+        QTest::keyClick(menu, Qt::Key_Escape);
+        QTRY_VERIFY(!menu->isVisible());
+        QTest::keyClick(window->MainMenu1, Qt::Key_Escape);
+    }
+    QTRY_VERIFY(box->hasFocus());
+    QCOMPARE(box->selectedText(), QString());
+    QTest::keyClick(box, '9');
+    QCOMPARE(box->text(), QStringLiteral("295"));
+    QCOMPARE(window->FocusedEdit, box);
 }
 
 void EditTest::editMenuStates_data() {
@@ -246,6 +343,52 @@ void EditTest::editMenuStates() {
     QTEST(window->Copy1->isEnabled(), "copy");
     QTEST(window->Paste1->isEnabled(), "paste");
     QTEST(box->selectedText(), "selectedAfter");
+}
+
+void EditTest::editMenuReachedFromAnotherMenuRunsTheRule_data() {
+    // clang-format off
+    QTest::addColumn<QString>("way");
+    QTest::newRow("Alt+A, then Right") << "keys";
+    QTest::newRow("click Action, slide to Edit") << "mouse";
+    // clang-format on
+}
+
+void EditTest::editMenuReachedFromAnotherMenuRunsTheRule() {
+    QFETCH(QString, way);
+    FakeServices services;
+    services.clipboard = QStringLiteral("7");
+    auto window = ShownWindow();
+    QVERIFY(window);
+    auto* box = window->Pages[0].txt_In;
+    box->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(box->hasFocus());
+    QTest::keyClicks(box, "25");
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    for (QAction* item : {window->Cut1, window->Copy1, window->Paste1}) item->setEnabled(false);
+    if (way == "keys") {
+        QTest::keyClick(box, Qt::Key_A, Qt::AltModifier);
+        QTRY_VERIFY(window->Main1->isVisible());
+        QTest::keyClick(window->Main1, Qt::Key_Right);
+    } else {
+        QTest::mouseClick(window->MainMenu1, Qt::LeftButton, {},
+                          ActionCentre(window->MainMenu1, window->Main1));
+        QTRY_VERIFY(window->Main1->isVisible());
+        // Through the window system, as the pointer moves: the open menu
+        // passes the move on to the menu bar.
+        QWindow* frame = window->windowHandle();
+        QTest::mouseMove(
+            frame, window->MainMenu1->mapTo(window.get(), ActionCentre(window->MainMenu1, window->Edit1)));
+    }
+    QTRY_VERIFY(window->Edit1->isVisible());
+    QVERIFY(!window->Main1->isVisible());
+    QVERIFY(window->Cut1->isEnabled());
+    QVERIFY(window->Copy1->isEnabled());
+    QVERIFY(window->Paste1->isEnabled());
+    // And the item does its work: Cut takes the whole "25".
+    QTest::keyClick(window->Edit1, Qt::Key_T);
+    QTRY_VERIFY(!window->Edit1->isVisible());
+    QCOMPARE(services.clipboard, QStringLiteral("25"));
+    QCOMPARE(box->text(), QString());
 }
 
 void EditTest::cutCopyPasteRoundTrip() {
@@ -403,6 +546,11 @@ void EditTest::contextMenuGoesThroughTheEditMenu() {
     items.clear();
     for (QAction* a : inputMenu->actions()) items.insert(a->objectName(), a);
     QVERIFY(items.contains("edit-cut") && items.contains("edit-paste"));
+    // Each entry shows the key that chooses it while the menu is open.
+    QVERIFY(items.value("edit-paste")
+                ->text()
+                .endsWith(QLatin1Char('\t') +
+                          QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText)));
     QVERIFY(!items.value("edit-cut")->isEnabled()); // nothing selected
     items.value("edit-paste")->trigger();
     QCOMPARE(page.txt_In->text(), QStringLiteral("250"));
@@ -412,6 +560,58 @@ void EditTest::contextMenuGoesThroughTheEditMenu() {
     page.txt_In->selectAll();
     items.value("edit-paste")->trigger();
     QCOMPARE(page.txt_In->text(), QStringLiteral("250"));
+}
+
+void EditTest::clipboardKeysHaveOneOwnerWhereverTheFocus_data() {
+    // clang-format off
+    QTest::addColumn<QString>("state");
+    QTest::newRow("context menu open (Shift+F10)") << "context";
+    QTest::newRow("Edit menu open (Alt+E)") << "edit menu";
+    QTest::newRow("menu bar active (Alt+A, Esc)") << "menu bar";
+    // clang-format on
+}
+
+void EditTest::clipboardKeysHaveOneOwnerWhereverTheFocus() {
+    // Ctrl+V pastes once through the Edit menu's rule in every state; Qt
+    // warns when two owners compete for a key.
+    QFETCH(QString, state);
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("[Aa]mbiguous")));
+    FakeServices services;
+    services.clipboard = QStringLiteral("7");
+    auto window = ShownWindow();
+    QVERIFY(window);
+    auto* box = window->Pages[0].txt_In;
+    box->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(box->hasFocus());
+    QTest::keyClicks(box, "25");
+    bool leftOpen = false;
+    const auto pressInPopup = [&leftOpen] {
+        QWidget* popup = QApplication::activePopupWidget();
+        if (popup == nullptr) return;
+        QTest::keyClick(popup, Qt::Key_V, Qt::ControlModifier);
+        if (QApplication::activePopupWidget() == popup) {
+            leftOpen = true;
+            popup->close();
+        }
+    };
+    if (state == "context") {
+        QTimer::singleShot(0, pressInPopup);
+        QTest::keyClick(box, Qt::Key_F10, Qt::ShiftModifier);
+    } else if (state == "edit menu") {
+        QTest::keyClick(box, Qt::Key_E, Qt::AltModifier);
+        QTRY_VERIFY(window->Edit1->isVisible());
+        pressInPopup();
+    } else {
+        QTest::keyClick(box, Qt::Key_A, Qt::AltModifier);
+        QTRY_VERIFY(window->Main1->isVisible());
+        QTest::keyClick(window->Main1, Qt::Key_Escape);
+        QTRY_VERIFY(!window->Main1->isVisible());
+        QVERIFY(window->MainMenu1->hasFocus());
+        QTest::keyClick(window->MainMenu1, Qt::Key_V, Qt::ControlModifier);
+    }
+    QCOMPARE(box->text(), QStringLiteral("257"));
+    QVERIFY(!leftOpen);
+    QTRY_COMPARE(QApplication::activePopupWidget(), nullptr);
 }
 
 QTEST_MAIN(EditTest)

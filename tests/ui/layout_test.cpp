@@ -1,6 +1,8 @@
 // The page layout: the arithmetic alone, then the widgets following their
 // panel's size.
 #include <QLabel>
+#include <QScrollBar>
+#include <QSet>
 #include <QTabBar>
 
 #include "ui/conv_layout.h"
@@ -17,6 +19,8 @@ private slots:
     void designPanelPlacesControls();
     void widerWindowMovesControls();
     void hiddenPageFollowsWhenShown();
+    void unitNamesFitTheirRows_data();
+    void unitNamesFitTheirRows();
 };
 
 void LayoutTest::numbers_data() {
@@ -108,6 +112,51 @@ void LayoutTest::hiddenPageFollowsWhenShown() {
     window->TabSet1->SetTabIndex(0);
     QTRY_COMPARE(window->Pages[0].pan->size(), QSize(520, 64));
     CheckPage(window->Pages[0], 520, 64);
+}
+
+void LayoutTest::unitNamesFitTheirRows_data() {
+    // clang-format off
+    QTest::addColumn<int>("widthChange");
+    QTest::addColumn<bool>("allTellApart");
+    // At the design size every list still tells all its units apart; a
+    // narrower window may not, and the tooltips are left for that.
+    QTest::newRow("design size") << 0 << true;
+    QTest::newRow("wider") << 260 << true;
+    QTest::newRow("narrower") << -90 << false;
+    // clang-format on
+}
+
+void LayoutTest::unitNamesFitTheirRows() {
+    // No list scrolls sideways: a row is never wider than its list, and a
+    // name that does not fit is cut with "…" to a text that does.
+    QFETCH(int, widthChange);
+    QFETCH(bool, allTellApart);
+    auto window = unitora::test::ShownWindow();
+    QVERIFY(window);
+    const int width = window->width() + widthChange;
+    window->resize(width, window->height());
+    for (int n = 0; n < Tfrm_Converter::PageCount; ++n) {
+        window->TabSet1->SetTabIndex(n);
+        const auto& page = window->Pages[n];
+        QTRY_COMPARE(page.pan->width(), width);
+        for (auto* list : {page.lst_In, page.lst_Out}) {
+            QCOMPARE(list->width(), ComputePageLayout(width, page.pan->height(), 24, 26).ListWidth);
+            QCOMPARE(list->horizontalScrollBar()->maximum(), 0);
+            QVERIFY(!list->horizontalScrollBar()->isVisible());
+            QSet<QString> shown;
+            for (int row = 0; row < list->count(); ++row) {
+                const QString name = list->item(row)->text();
+                const QString text = list->ShownName(row);
+                const QRect place = list->visualRect(list->model()->index(row, 0));
+                const QString where = QStringLiteral("page %1 row %2: %3").arg(n).arg(row).arg(text);
+                QVERIFY2(place.width() <= list->viewport()->width(), qPrintable(where));
+                QVERIFY2(list->fontMetrics().horizontalAdvance(text) < place.width(), qPrintable(where));
+                QVERIFY2(text == name || text.contains(QChar(0x2026)), qPrintable(where));
+                shown.insert(text);
+            }
+            if (allTellApart) QCOMPARE(shown.size(), list->count());
+        }
+    }
 }
 
 QTEST_MAIN(LayoutTest)

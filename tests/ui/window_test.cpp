@@ -289,24 +289,29 @@ void WindowTest::selectionFromCodeDoesNotConvert() {
 
 void WindowTest::cutNamesShowWholeAsTooltips_data() {
     // clang-format off
+    QTest::addColumn<int>("page");
     QTest::addColumn<int>("row");
     QTest::addColumn<bool>("cut");
-    // The Time lists at the window's design size, 104 pixels wide.
-    QTest::newRow("leapyear (366 days)") << 3 << true;
-    QTest::newRow("year (365 days)") << 4 << true;
-    QTest::newRow("day") << 7 << false;
-    QTest::newRow("hour") << 8 << false;
+    // The lists at the window's design size, 104 pixels wide.
+    QTest::newRow("leapyear (366 days)") << 3 << 3 << true;
+    QTest::newRow("year (365 days)") << 3 << 4 << true;
+    QTest::newRow("day") << 3 << 7 << false;
+    QTest::newRow("hour") << 3 << 8 << false;
+    QTest::newRow("centimeter/sec") << 4 << 5 << true;
+    QTest::newRow("ton (refrigeration)") << 8 << 9 << true;
+    QTest::newRow("horsepower") << 8 << 3 << false;
     // clang-format on
 }
 
 void WindowTest::cutNamesShowWholeAsTooltips() {
+    QFETCH(int, page);
     QFETCH(int, row);
     QFETCH(bool, cut);
     FakeServices services;
     auto window = ShownWindow();
     QVERIFY(window);
-    window->TabSet1->SetTabIndex(3);
-    for (auto* list : {window->Pages[3].lst_In, window->Pages[3].lst_Out}) {
+    window->TabSet1->SetTabIndex(page);
+    for (auto* list : {window->Pages[page].lst_In, window->Pages[page].lst_Out}) {
         QCOMPARE(list->width(), 104);
         QToolTip::hideText();
         QTRY_VERIFY(!QToolTip::isVisible());
@@ -315,6 +320,7 @@ void WindowTest::cutNamesShowWholeAsTooltips() {
         QHelpEvent help(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
         QApplication::sendEvent(list->viewport(), &help);
         QCOMPARE(QToolTip::isVisible(), cut);
+        QCOMPARE(list->ShownName(row) != list->item(row)->text(), cut);
         if (cut) QCOMPARE(QToolTip::text(), list->item(row)->text());
     }
 }
