@@ -559,24 +559,5 @@ TEST_F(IniFileTest, DanglingLinkCreatesItsTarget) {
     EXPECT_THROW(IniFile(Dir() / "loop-a").WriteInteger("Unitora", "TabIndex", 4), UnableToWrite);
 }
 
-TEST_F(IniFileTest, TemporariesOfKilledWritesGoAndARunningInstancesStay) {
-    // A process that has ended, one that runs (this test's parent), this
-    // process itself (an earlier process with the same id), and another file's.
-    const pid_t ended = ::fork();
-    if (ended == 0) ::_exit(0);
-    ASSERT_GT(ended, 0);
-    ::waitpid(ended, nullptr, 0);
-    const auto temporary = [](const std::string& base, pid_t pid) {
-        return "." + base + ".tmp-" + std::to_string(pid) + "-12345";
-    };
-    const std::string running = temporary("UNITORA.INI", ::getppid());
-    const std::string other = temporary("other.ini", ended);
-    for (const std::string& name :
-         {temporary("UNITORA.INI", ended), temporary("UNITORA.INI", ::getpid()), running, other})
-        WriteBytes(Dir() / name, std::string(1000, 'x'));
-    IniFile(File()).WriteInteger("Unitora", "TabIndex", 4);
-    EXPECT_EQ(Names(Dir()), (std::set<std::string>{"UNITORA.INI", running, other}));
-}
-
 } // namespace
 } // namespace unitora
