@@ -573,7 +573,8 @@ std::string WithIniEntries(std::string contents, std::span<const IniFile::Entry>
     if (encoding != IniEncoding::Bytes) contents = DecodeIniContents(contents);
     for (const IniFile::Entry& entry : entries)
         ApplyIniValue(contents, entry.section, entry.key, entry.value);
-    return encoding != IniEncoding::Bytes ? EncodeIniContents(contents, encoding) : contents;
+    if (encoding != IniEncoding::Bytes) return EncodeIniContents(contents, encoding);
+    return contents;
 }
 
 } // namespace unitora
