@@ -1,7 +1,8 @@
 // The INI text rules over arbitrary bytes: the integer rule agrees with an
 // independent reading of it, every value survives encoding, a key found in
 // any text reads back what was written to it, and writing one key changes
-// no other key.
+// no other key; the same holds for the file in its own encoding (UTF-16
+// when it begins with its byte order mark), which a write keeps.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "catalogue/characters.h"
+#include "settings/ini_encoding.h"
 #include "settings/ini_file.h"
 
 namespace {
@@ -67,6 +70,15 @@ std::optional<std::int32_t> ReferenceInteger(std::string text) {
     return static_cast<std::int32_t>(value);
 }
 
+bool ValidUtf8(std::string_view text) {
+    while (!text.empty()) {
+        const std::size_t length = unitora::DecodeUtf8(text).length;
+        if (length == 0) return false;
+        text.remove_prefix(length);
+    }
+    return true;
+}
+
 const std::vector<std::pair<std::string, std::string>> Names = {
     {"Unitora", "TabIndex"},
     {"Unitora", "ValueIn"},
@@ -117,6 +129,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::optional<std::string> after =
             stored ? std::optional<std::string>(DecodeIniValue(*stored)) : std::nullopt;
         Check(i == chosen ? after == value : after == before[i]);
+    }
+
+    // The same through the file's encoding, as IniFile reads and writes it.
+    // A UTF-16 file holds characters only: a value that is no UTF-8 text is
+    // not checked there.
+    const unitora::IniEncoding encoding = unitora::DetectIniEncoding(input);
+    constexpr std::string_view Absent = "\x01 absent";
+    const unitora::IniText file(input);
+    std::vector<std::string> read;
+    for (const auto& [section, key] : Names) read.push_back(file.ReadString(section, key, Absent));
+    const std::vector<unitora::IniFile::Entry> entry = {{Names[chosen].first, Names[chosen].second, value}};
+    const std::string rewritten = unitora::WithIniEntries(std::string(input), entry);
+    Check(unitora::DetectIniEncoding(rewritten) == encoding);
+    const unitora::IniText changed(rewritten);
+    for (std::size_t i = 0; i < Names.size(); ++i) {
+        const std::string after = changed.ReadString(Names[i].first, Names[i].second, Absent);
+        if (i != chosen)
+            Check(after == read[i]);
+        else if (encoding == unitora::IniEncoding::Bytes || ValidUtf8(value))
+            Check(after == value.substr(0, Utf8PrefixLength(value, 1023)));
     }
     return 0;
 }

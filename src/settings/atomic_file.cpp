@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <string_view>
 #include <utility>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -77,35 +78,67 @@ bool WriteAll(int fd, std::string_view data) {
 
 std::string TemporaryPrefix(const std::string& base) { return "." + base + ".tmp-"; }
 
-// Removes the temporary files that a write of `base` killed half way left in
-// `dir`. Each name carries the writing process's id: a file of a process that
-// still runs (another instance saving right now) is left alone.
-void RemoveStaleTemporaries(const fs::path& dir, const std::string& base) {
+// The writer's id from a temporary's name, or 0 when the name is not one of
+// `base`'s temporaries.
+pid_t WriterId(const std::string& name, const std::string& prefix) {
+    if (!name.starts_with(prefix)) return 0;
+    const std::string_view rest = std::string_view(name).substr(prefix.size());
+    pid_t pid = 0;
+    const auto [stop, bad] = std::from_chars(rest.data(), rest.data() + rest.size(), pid);
+    if (bad != std::errc() || stop == rest.data() + rest.size() || *stop != '-' || pid <= 0) return 0;
+    return pid;
+}
+
+bool Before(const timespec& a, const timespec& b) {
+    return a.tv_sec != b.tv_sec ? a.tv_sec < b.tv_sec : a.tv_nsec < b.tv_nsec;
+}
+
+// Removes the temporary files that writes of `base` killed half way left in
+// `dir`, and no file that a write still works on. A process id alone cannot
+// tell: a writer in another PID namespace, or on another machine sharing the
+// folder, is no process seen from here. So a writer holds a lock on its
+// temporary while it writes, and a file is removed only when all of these
+// hold:
+//   - no process of the id in its name is seen (or the id is this process's:
+//     it writes one file at a time, so the file is an earlier process's);
+//   - its lock is free: taken without waiting, and held while it goes;
+//   - it has not changed for StaleTemporaryAge by the folder's own clock
+//     (`now`, the time of this write's new file), well past any write: on a
+//     network file system a lock may be seen on one machine only.
+void RemoveStaleTemporaries(const fs::path& dir, const std::string& base, const timespec& now) {
     const std::string prefix = TemporaryPrefix(base);
+    const auto age = static_cast<time_t>(StaleTemporaryAge.count());
+    const timespec youngest{now.tv_sec - age, now.tv_nsec};
     std::error_code error;
     for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
-        const std::string name = it->path().filename().string();
-        if (!name.starts_with(prefix)) continue;
-        const std::string_view rest = std::string_view(name).substr(prefix.size());
-        pid_t pid = 0;
-        const auto [stop, bad] = std::from_chars(rest.data(), rest.data() + rest.size(), pid);
-        if (bad != std::errc() || stop == rest.data() + rest.size() || *stop != '-' || pid <= 0) continue;
-        // This process writes one file at a time, so a file with its own id is
-        // a leftover of an earlier process that had the same id.
-        const bool running = pid != ::getpid() && (::kill(pid, 0) == 0 || errno == EPERM);
-        struct stat info {};
-        if (running || ::lstat(it->path().c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
-        ::unlink(it->path().c_str());
+        const fs::path path = it->path();
+        const pid_t pid = WriterId(path.filename().string(), prefix);
+        if (pid == 0) continue;
+        if (pid != ::getpid() && (::kill(pid, 0) == 0 || errno == EPERM)) continue;
+        FileDescriptor fd(::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
+        if (fd.Get() < 0 || ::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) continue;
+        // Looked at under the lock; the name must still be the file locked.
+        struct stat held {};
+        struct stat named {};
+        if (::fstat(fd.Get(), &held) != 0 || !S_ISREG(held.st_mode) || !Before(held.st_mtim, youngest) ||
+            ::lstat(path.c_str(), &named) != 0 || named.st_dev != held.st_dev || named.st_ino != held.st_ino)
+            continue;
+        ::unlink(path.c_str());
     }
 }
 
-// A new file in `dir`, opened for writing, named after `base` and this
-// process so that a leftover is recognisable.
+// A new file in `dir`, opened for writing and locked for as long as it is
+// open, named after `base` and this process so that a leftover is
+// recognisable.
 std::optional<fs::path> CreateTemporary(const fs::path& dir, const std::string& base, FileDescriptor& fd) {
     std::string name = (dir / (TemporaryPrefix(base) + std::to_string(::getpid()) + "-XXXXXX")).string();
     const int raw = ::mkostemp(name.data(), O_CLOEXEC);
     if (raw < 0) return std::nullopt;
     fd.Reset(raw);
+    // Never waited for: a clean-up that holds the lock for a moment leaves
+    // a file this young alone, and where a file system has no locks the age
+    // alone keeps the file.
+    ::flock(raw, LOCK_EX | LOCK_NB);
     return fs::path(std::move(name));
 }
 
@@ -176,7 +209,6 @@ bool ReplaceFile(const fs::path& target, std::string_view contents) {
     // A file its user may not write keeps its contents, even where the
     // folder would let it be replaced.
     if (exists && !Writable(target)) return false;
-    RemoveStaleTemporaries(dir, base);
 
     FileDescriptor fd;
     const std::optional<fs::path> temporary = CreateTemporary(dir, base, fd);
@@ -186,6 +218,8 @@ bool ReplaceFile(const fs::path& target, std::string_view contents) {
         const bool folderRefused = errno == EACCES || errno == EPERM;
         return exists && folderRefused && RewriteInPlace(target, contents);
     }
+    struct stat created {};
+    if (::fstat(fd.Get(), &created) == 0) RemoveStaleTemporaries(dir, base, created.st_mtim);
 
     bool ok = true;
     if (exists) {
@@ -206,6 +240,10 @@ bool ReplaceFile(const fs::path& target, std::string_view contents) {
     }
     ok = ok && WriteAll(fd.Get(), contents);
     ok = ok && ::fdatasync(fd.Get()) == 0;
+    // The lock lasts while a descriptor of the file is open: a copy keeps it
+    // until the file has its final name, and closing the first one still
+    // reports a late write error before the rename.
+    const FileDescriptor lockHolder(ok ? ::fcntl(fd.Get(), F_DUPFD_CLOEXEC, 0) : -1);
     ok = fd.Close() && ok;
     ok = ok && ::rename(temporary->c_str(), target.c_str()) == 0;
     if (!ok) {

@@ -2,6 +2,7 @@
 // Whole-file reads and crash-safe replacements of a file: the new contents
 // go to a temporary file in the same folder, are synced, and are renamed over
 // the old file, so the file is always either its old or its new self in full.
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -38,6 +39,10 @@ std::filesystem::path FolderOf(const std::filesystem::path& file);
 // The file a write replaces: a symbolic link (a settings file kept with the
 // user's other configuration files) is followed, so the link survives.
 std::optional<std::filesystem::path> WriteTarget(const std::filesystem::path& path);
+
+// How long a temporary file must have been left unchanged before it may be
+// taken for the leftover of a write that was killed.
+inline constexpr std::chrono::seconds StaleTemporaryAge{10 * 60};
 
 // Replaces the file's contents at once: the file holds either its old bytes
 // or `contents`, never a mixture, and nothing else is left in the folder.

@@ -1,6 +1,7 @@
 #include "settings/ini_file.h"
 
 #include "settings/atomic_file.h"
+#include "settings/ini_encoding.h"
 #include "catalogue/characters.h"
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,7 +41,7 @@ struct Location {
     bool sectionFound = false;
     bool keyFound = false;
     std::size_t valueBegin = 0; // just after the "="
-    std::size_t valueEnd = 0;   // end of the line's text (before CR LF)
+    std::size_t valueEnd = 0;   // end of the line's text (before its line end)
     std::string stored;         // the value, blanks around it removed
     std::size_t insertAt = 0;   // just after the section's last entry line
 };
@@ -53,7 +55,7 @@ struct Location {
 // A line is classified by its first non-blank character: none (a blank
 // line), "[" (a section header if a "]" follows on the line, else a line that
 // is no entry), ";" or "#" (a comment), anything else (an entry if it has an
-// "="). A CR right before the LF, or at the end of the contents, ends the line.
+// "="). A line ends at LF, CR LF or a lone CR.
 class Scanner {
 public:
     Scanner(std::string_view section, std::string_view key) : section_(section), key_(key) {}
@@ -64,6 +66,7 @@ public:
     bool Feed(std::string_view piece) {
         std::size_t i = 0;
         if (offset_ == 0 && piece.starts_with(ByteOrderMark)) i = ByteOrderMark.size();
+        nextLf_ = nextCr_ = Unknown;
         while (i < piece.size() && !done_) i = Step(piece, i);
         offset_ += piece.size();
         return !done_;
@@ -75,15 +78,17 @@ public:
                 FinishValue();
             } else {
                 if (phase_ == Phase::Header) entry_ = inSection_; // no "]" came
-                EndLine(offset_);
+                if (entry_) loc_.insertAt = offset_;
             }
         }
         return std::move(loc_);
     }
 
 private:
-    enum class Phase { LineStart, PendingCr, Header, Key, Value, SkipLine };
+    enum class Phase { LineStart, AfterCr, Header, Key, Value, SkipLine };
     enum class Match { Leading, Name, Trailing, Failed };
+
+    static constexpr bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
 
     // Consumes one or more bytes of piece from i; returns the next index.
     std::size_t Step(std::string_view piece, std::size_t i) {
@@ -94,23 +99,18 @@ private:
                 while (i < piece.size() && IsBlank(piece[i])) ++i;
                 return i;
             }
-            if (c == '\r') {
-                phase_ = Phase::PendingCr;
-                return i + 1;
-            }
-            if (c == '\n') return EndLine(offset_ + i + 1);
+            if (IsLineEnd(c)) return EndLine(piece, i);
             return BeginContent(c, i);
-        case Phase::PendingCr:
-            if (c == '\n') return EndLine(offset_ + i + 1);
-            // The CR was the line's first character: a line that is no header
-            // and no comment, and whose key is no valid key.
-            entry_ = inSection_;
-            phase_ = Phase::SkipLine;
-            return i;
+        case Phase::AfterCr:
+            // The LF of a CR LF belongs to the line that the CR ended.
+            phase_ = Phase::LineStart;
+            if (c != '\n') return i;
+            if (lastEntry_) loc_.insertAt = offset_ + i + 1;
+            return i + 1;
         case Phase::Header:
-            if (c == '\n') { // no "]": not a header
+            if (IsLineEnd(c)) { // no "]": not a header
                 entry_ = inSection_;
-                return EndLine(offset_ + i + 1);
+                return EndLine(piece, i);
             }
             if (c == ']') {
                 if (inSection_) { // the section ends without the key
@@ -134,7 +134,7 @@ private:
             }
             return i + 1;
         case Phase::Key:
-            if (c == '\n') return EndLine(offset_ + i + 1);
+            if (IsLineEnd(c)) return EndLine(piece, i);
             if (c == '=') {
                 if (match_ != Match::Failed && matched_ == key_.size()) {
                     phase_ = Phase::Value;
@@ -157,16 +157,23 @@ private:
         case Phase::SkipLine: {
             const std::size_t end = LineEnd(piece, i);
             if (end == piece.size()) return end;
-            return EndLine(offset_ + end + 1);
+            return EndLine(piece, end);
         }
         }
         return i + 1;
     }
 
-    static std::size_t LineEnd(std::string_view piece, std::size_t from) {
-        const void* newline = std::memchr(piece.data() + from, '\n', piece.size() - from);
-        return newline ? static_cast<std::size_t>(static_cast<const char*>(newline) - piece.data())
-                       : piece.size();
+    // Where the line that goes on at `from` ends in the piece: its first CR
+    // or LF, or the end of the piece. The next CR and the next LF found are
+    // kept, so that each byte is searched once whichever the file uses.
+    std::size_t LineEnd(std::string_view piece, std::size_t from) {
+        const auto next = [&](char c, std::size_t& found) {
+            if (found != Unknown && found >= from) return found;
+            const void* at = std::memchr(piece.data() + from, c, piece.size() - from);
+            found = at ? static_cast<std::size_t>(static_cast<const char*>(at) - piece.data()) : piece.size();
+            return found;
+        };
+        return std::min(next('\n', nextLf_), next('\r', nextCr_));
     }
 
     std::size_t BeginContent(char c, std::size_t i) {
@@ -201,19 +208,20 @@ private:
         }
     }
 
-    // Ends the line before `next`; returns the index in the current piece
-    // where the next line begins.
-    std::size_t EndLine(std::size_t next) {
-        if (entry_) loc_.insertAt = next;
+    // Ends the line at the CR or LF at piece[i]; returns the index where
+    // the next line begins (after the LF of a CR LF, which the next piece may
+    // bring).
+    std::size_t EndLine(std::string_view piece, std::size_t i) {
+        if (entry_) loc_.insertAt = offset_ + i + 1;
+        lastEntry_ = entry_;
         entry_ = false;
-        phase_ = Phase::LineStart;
-        return next - offset_;
+        phase_ = piece[i] == '\r' ? Phase::AfterCr : Phase::LineStart;
+        return i + 1;
     }
 
-    // The value is complete: its line's LF or the end of the contents came.
+    // The value is complete: its line's end or the end of the contents came.
     void FinishValue() {
         std::string& value = loc_.stored;
-        if (!value.empty() && value.back() == '\r') value.pop_back();
         loc_.valueEnd = loc_.valueBegin + value.size();
         value = std::string(Trim(value));
         loc_.keyFound = true;
@@ -226,8 +234,11 @@ private:
     Match match_ = Match::Leading;
     std::size_t matched_ = 0;
     bool inSection_ = false;
-    bool entry_ = false; // the current line ends the section's entries so far
+    bool entry_ = false;     // the current line ends the section's entries so far
+    bool lastEntry_ = false; // entry_ of the line that the last line end ended
     bool done_ = false;
+    static constexpr std::size_t Unknown = std::string_view::npos;
+    std::size_t nextLf_ = Unknown, nextCr_ = Unknown; // in the current piece
     Location loc_;
 };
 
@@ -237,17 +248,20 @@ Location Locate(std::string_view text, std::string_view section, std::string_vie
     return scanner.Finish();
 }
 
-// The line end used for added lines: the file's own, LF for a new file.
-std::string_view LineEnd(std::string_view contents) {
-    const std::size_t newline = contents.find('\n');
-    if (newline != std::string_view::npos && newline > 0 && contents[newline - 1] == '\r') return "\r\n";
-    return "\n";
+// The line end used for added lines: the file's own (that of its first
+// line), LF for a new file.
+std::string_view LineEndOf(std::string_view contents) {
+    const std::size_t end = contents.find_first_of("\r\n");
+    if (end == std::string_view::npos || contents[end] == '\n') return "\n";
+    return contents.substr(end + 1).starts_with('\n') ? "\r\n" : "\r";
 }
 
-// What completes an unterminated last line before something is added after it.
+// What completes an unterminated last line before something is added after
+// it; a CR at the end is the start of a CR LF unless the file's lines end in
+// CR alone.
 std::string_view Terminator(std::string_view before, std::string_view lineEnd) {
-    if (before.empty() || before.back() == '\n') return {};
-    if (before.back() == '\r') return "\n";
+    if (before.empty() || before == ByteOrderMark || before.back() == '\n') return {};
+    if (before.back() == '\r') return lineEnd == "\r" ? "" : "\n";
     return lineEnd;
 }
 
@@ -295,7 +309,9 @@ std::optional<std::string> ReadStoredValue(const fs::path& path, std::string_vie
         std::min<std::size_t>(64 * 1024, static_cast<std::size_t>(info.st_size) + 1);
     const std::unique_ptr<char[]> piece(new char[pieceSize]);
     Scanner scanner(section, key);
-    for (;;) {
+    std::optional<Utf16Decoder> utf16; // for a UTF-16 file
+    std::string text;                  // a piece of it as UTF-8
+    for (bool first = true;; first = false) {
         // Each piece is filled before it is scanned, so the first one holds
         // the byte order mark whole.
         std::size_t used = 0;
@@ -306,7 +322,18 @@ std::optional<std::string> ReadStoredValue(const fs::path& path, std::string_vie
             if (got == 0) break;
             used += static_cast<std::size_t>(got);
         }
-        if (used == 0 || !scanner.Feed(std::string_view(piece.get(), used))) break;
+        std::string_view bytes(piece.get(), used);
+        if (first && DetectIniEncoding(bytes) != IniEncoding::Bytes) utf16.emplace(DetectIniEncoding(bytes));
+        if (utf16) {
+            text.clear();
+            if (used > 0)
+                utf16->Decode(bytes, text);
+            else
+                utf16->Finish(text);
+            bytes = text;
+        }
+        if (!bytes.empty() && !scanner.Feed(bytes)) break;
+        if (used == 0) break;
     }
     Location loc = scanner.Finish();
     if (!loc.keyFound) return std::nullopt;
@@ -429,7 +456,7 @@ void ApplyIniValue(std::string& contents, std::string_view section, std::string_
     if (!ValidIniName(key, IniName::Key)) throw std::invalid_argument("invalid INI key name");
     const std::string encoded = EncodeIniValue(value);
     const Location loc = Locate(contents, section, key);
-    const std::string_view lineEnd = LineEnd(contents);
+    const std::string_view lineEnd = LineEndOf(contents);
     if (loc.keyFound) {
         contents.replace(loc.valueBegin, loc.valueEnd - loc.valueBegin, encoded);
         return;
@@ -525,7 +552,7 @@ void IniFile::WriteBool(std::string_view section, std::string_view key, bool val
 
 // ---- IniText -----------------------------------------------------------
 
-IniText::IniText(std::string_view contents) : contents_(contents) {}
+IniText::IniText(std::string_view contents) : contents_(DecodeIniContents(contents)) {}
 
 std::string IniText::ReadString(std::string_view section, std::string_view key,
                                 std::string_view defaultValue) const {
@@ -542,8 +569,11 @@ bool IniText::ReadBool(std::string_view section, std::string_view key, bool defa
 }
 
 std::string WithIniEntries(std::string contents, std::span<const IniFile::Entry> entries) {
+    const IniEncoding encoding = DetectIniEncoding(contents);
+    if (encoding != IniEncoding::Bytes) contents = DecodeIniContents(contents);
     for (const IniFile::Entry& entry : entries)
         ApplyIniValue(contents, entry.section, entry.key, entry.value);
+    if (encoding != IniEncoding::Bytes) return EncodeIniContents(contents, encoding);
     return contents;
 }
 

@@ -13,7 +13,10 @@
 //                    and every line we do not write are kept as they are
 // Section and key names match without regard to ASCII letter case. Only the
 // first section of a name counts, and in it the first entry of a key. Lines
-// end in LF or CR LF; a leading UTF-8 byte order mark is skipped and kept.
+// end in LF, CR LF or a lone CR; the lines a write adds end as the file's
+// first line does. A leading UTF-8 byte order mark is skipped and kept; a
+// file with a UTF-16 byte order mark is read, and written back, as UTF-16
+// (see ini_encoding.h).
 //
 // How a value is stored (the value V as the program holds it; examples show
 // the bytes after "=")
@@ -117,7 +120,7 @@ private:
 };
 
 // `contents` with the entries written in order, as IniFile::WriteEntries
-// writes them into the file.
+// writes them into the file, in the encoding the contents came in.
 std::string WithIniEntries(std::string contents, std::span<const IniFile::Entry> entries);
 
 // The integer text rule: "0x"/"0X" before at least one more character reads
@@ -127,7 +130,8 @@ std::string WithIniEntries(std::string contents, std::span<const IniFile::Entry>
 // else, a trailing blank or an empty text included, gives nullopt.
 std::optional<std::int32_t> ParseIniInteger(std::string_view text);
 
-// The text operations behind IniFile, on the file's contents in memory.
+// The text operations behind IniFile, on the file's contents in memory as
+// UTF-8 text (DecodeIniContents gives it for a UTF-16 file).
 
 // The stored text of the key (after "=", blanks around it removed, still
 // encoded), or nullopt when the section or the key is absent.

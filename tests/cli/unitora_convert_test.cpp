@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -503,6 +504,50 @@ TEST_F(Cli, LineBeyondTheLimitGivesOneErrorAndMemoryStaysBounded) {
     // About one buffer of the limit, whatever the input (holding the 96 MB
     // would take more; a sanitizer build adds its own shadow memory).
     EXPECT_LT(r.maxResidentKb, 96 * 1024) << "peak resident memory in KB";
+    std::filesystem::remove(input);
+}
+
+// A sanitizer build keeps terabytes of address space reserved, so it cannot
+// run under a limit of its virtual memory.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool AddressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool AddressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool AddressSanitizer = false;
+#endif
+
+// A read that fails is an error with its reason and status 2, after the
+// answers already given; it never passes for the end of the input, and
+// running out of memory for a line is such a failure.
+TEST_F(Cli, AFailedReadIsReportedNeverTakenForTheEndOfInput) {
+    const std::string readError = "unitora-convert: cannot read standard input: ";
+    for (const auto& args : {std::vector<std::string>{"--batch"}, std::vector<std::string>{"-", "km", "m"}}) {
+        const RunResult r = RunWithInputFile(args, dir_); // a folder as standard input
+        EXPECT_EQ(r.status, 2) << args[0];
+        EXPECT_EQ(r.out, "") << args[0];
+        EXPECT_NE(r.err.find(readError + std::strerror(EISDIR)), std::string::npos) << r.err;
+    }
+    if (AddressSanitizer) GTEST_SKIP() << "no limit of virtual memory under AddressSanitizer";
+    // The middle line, within the line limit, needs more memory than the
+    // process may have (it starts with a few MB); the lines around it need
+    // next to none.
+    const std::filesystem::path input = dir_ / "large-line";
+    {
+        std::ofstream file(input, std::ios::binary);
+        file << "0\t0\t1\t1\n0\t0\t1\t" << std::string(std::size_t{15} << 20, '1') << "\n0\t0\t1\t2\n";
+    }
+    program_ = "/bin/sh";
+    for (const auto& args : {std::vector<std::string>{"--batch"}, std::vector<std::string>{"-", "km", "m"}}) {
+        std::vector<std::string> shell = {"-c", "ulimit -v 16000 && exec \"$0\" \"$@\"",
+                                          UNITORA_CONVERT_PATH};
+        shell.insert(shell.end(), args.begin(), args.end());
+        const RunResult r = RunWithInputFile(shell, input);
+        EXPECT_EQ(r.status, 2) << args[0];
+        EXPECT_EQ(r.out, args[0] == "-" ? "invalid number\n" : "1000\n") << args[0];
+        EXPECT_NE(r.err.find(readError + std::strerror(ENOMEM)), std::string::npos)
+            << args[0] << ": " << r.err;
+    }
     std::filesystem::remove(input);
 }
 

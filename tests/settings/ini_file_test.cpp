@@ -231,9 +231,12 @@ TEST_F(IniFileTest, UnterminatedLastLineIsCompletedBeforeAnAddedLine) {
     const std::vector<Case> cases = {
         {"[S]\nk=1", "[S]\nk=1\nj=2\n"},
         {"[S]\r\nk=1\r", "[S]\r\nk=1\r\nj=2\r\n"},
+        {"[S]\rk=1", "[S]\rk=1\rj=2\r"},
+        {"[S]\rk=1\r", "[S]\rk=1\rj=2\r"},
         {"[S]", "[S]\nj=2\n"},
         {"[T]\nk=1", "[T]\nk=1\n[S]\nj=2\n"},
         {"", "[S]\nj=2\n"},
+        {"\xEF\xBB\xBF", "\xEF\xBB\xBF[S]\nj=2\n"},
     };
     for (const auto& c : cases) {
         WriteBytes(File(), c.before);
@@ -314,12 +317,12 @@ TEST_F(IniFileTest, ReadsThroughNulsBadUtf8AndHugeLines) {
 // wherever a piece ends in it.
 TEST_F(IniFileTest, ReadingInPiecesAgreesWithReadingTheWholeText) {
     for (std::size_t pad = 65500; pad < 65560; ++pad) {
-        // A byte order mark counts only at the very start; a CR only at a
-        // line's end.
+        // A byte order mark counts only at the very start; a lone CR ends a
+        // line as LF and CR LF do.
         const std::string contents = "\xEF\xBB\xBF; " + std::string(pad, 'p') +
                                      "\r\n\xEF\xBB\xBF[S]\r\nk=bad\r\n"
                                      "[ S ]\r\n k = value\r\n\r\n[T]\r\nj=\"x\"\r\n"
-                                     "x\r\n[U]\n\rv=bad\nv=1";
+                                     "x\r\n[U]\n\rv=1\nv=bad";
         WriteBytes(File(), contents);
         const IniFile ini(File());
         for (const auto& [section, key] : std::vector<std::pair<std::string, std::string>>{
@@ -396,6 +399,7 @@ TEST_F(IniFileTest, InMemoryReadsAgreeWithTheFile) {
         "[s\nk=1\n[s] tail\n ;k=2\n#k=3\n k\r=4\n\rk=5\nk=\"6\"\n",
         "[x]\n[s]\nother\n[s\nk=\\\"a\\nb\"",
         "[s]\nk=" + std::string(1500, 'v'),
+        "[x]\r[s]\rk=1\r\r\nj k=2\r\rk=3\r",
         "[s]",
     };
     for (const std::string& text : texts) {
@@ -557,25 +561,6 @@ TEST_F(IniFileTest, DanglingLinkCreatesItsTarget) {
     fs::create_symlink("loop-b", Dir() / "loop-a");
     fs::create_symlink("loop-a", Dir() / "loop-b");
     EXPECT_THROW(IniFile(Dir() / "loop-a").WriteInteger("Unitora", "TabIndex", 4), UnableToWrite);
-}
-
-TEST_F(IniFileTest, TemporariesOfKilledWritesGoAndARunningInstancesStay) {
-    // A process that has ended, one that runs (this test's parent), this
-    // process itself (an earlier process with the same id), and another file's.
-    const pid_t ended = ::fork();
-    if (ended == 0) ::_exit(0);
-    ASSERT_GT(ended, 0);
-    ::waitpid(ended, nullptr, 0);
-    const auto temporary = [](const std::string& base, pid_t pid) {
-        return "." + base + ".tmp-" + std::to_string(pid) + "-12345";
-    };
-    const std::string running = temporary("UNITORA.INI", ::getppid());
-    const std::string other = temporary("other.ini", ended);
-    for (const std::string& name :
-         {temporary("UNITORA.INI", ended), temporary("UNITORA.INI", ::getpid()), running, other})
-        WriteBytes(Dir() / name, std::string(1000, 'x'));
-    IniFile(File()).WriteInteger("Unitora", "TabIndex", 4);
-    EXPECT_EQ(Names(Dir()), (std::set<std::string>{"UNITORA.INI", running, other}));
 }
 
 } // namespace

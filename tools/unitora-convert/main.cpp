@@ -284,7 +284,9 @@ ssize_t ReadInput(void* cookie, char* buffer, std::size_t size) {
 // Calls handle(line) for every line of standard input, without its line end
 // (LF, or CR LF); a last line without LF counts too. A line longer than
 // MaxLineLength is not held: it gives one error line, and reading goes on
-// after its LF. Returns false when reading fails, with errno set.
+// after its LF. Returns false when reading fails, with errno set: only the
+// end of the input ends the lines, and memory for a line that cannot be had
+// is a failure like any other.
 template <class Handle>
 bool ForEachInputLine(Output& out, Handle&& handle) {
     std::size_t lineBytes = 0;
@@ -294,13 +296,18 @@ bool ForEachInputLine(Output& out, Handle&& handle) {
     std::setvbuf(in, buffer, _IOFBF, sizeof buffer);
     char* data = nullptr;
     std::size_t capacity = 0;
-    ssize_t length;
-    while (!OutputFailed() && (length = getline(&data, &capacity, in)) >= 0) {
+    int error = 0;
+    while (!OutputFailed()) {
+        errno = 0;
+        const ssize_t length = getline(&data, &capacity, in);
+        // getline fails without marking the stream when its buffer cannot
+        // grow, so a failure is whatever is not the end of the input.
+        if (length < 0 || (std::ferror(in) && data[length - 1] != '\n')) {
+            if (std::ferror(in) || !std::feof(in)) error = errno != 0 ? errno : EIO;
+            break; // a line cut short by a failure is no line
+        }
         std::string_view line(data, static_cast<std::size_t>(length));
-        if (line.ends_with('\n'))
-            line.remove_suffix(1);
-        else if (std::ferror(in))
-            break; // cut short by a failed read: not a line
+        if (line.ends_with('\n')) line.remove_suffix(1);
         if (line.ends_with('\r')) line.remove_suffix(1);
         if (line.size() > MaxLineLength)
             out.Line("error: line longer than " + std::to_string(MaxLineLength) + " bytes");
@@ -308,7 +315,6 @@ bool ForEachInputLine(Output& out, Handle&& handle) {
             handle(line);
     }
     std::free(data);
-    const int error = std::ferror(in) ? errno : 0;
     std::fclose(in);
     errno = error;
     return error == 0;
