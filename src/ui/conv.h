@@ -155,8 +155,11 @@ public:
     std::optional<std::string> ApplyState(const unitora::WindowState& state);
 
     // The outer frame in screen pixels. A stored frame is fitted to the
-    // screens; a size asked for before the window is shown is applied again
-    // once the window manager has framed it.
+    // screens at no less than the window's smallest size; a size asked for
+    // before the window is shown is applied again once the window manager
+    // has framed it. On a window system that neither places a client's
+    // window nor tells where it is (Wayland), the place is the one last set,
+    // kept as it was given, and the size is the client size, as it is set.
     int FrameTop() const;
     int FrameLeft() const;
     int FrameWidth() const;
@@ -195,8 +198,11 @@ private:
     void SyncFocusTracking();
 
     // conv_settings.cpp
+    bool KeepsStoredFrame() const;
+    unitora::FrameSize SmallestFrame() const;
     void ApplyPendingFrame();
     void PlaceFrame(unitora::FramePlacement::Edge edge, int value);
+    void ResizeFrame(int width, int height);
 
     std::function<void()> aboutHandler_;
     std::function<QString()> decimalMarkSource_;
@@ -212,4 +218,7 @@ private:
     std::optional<int> pendingFrameHeight_;
     bool shownOnce_ = false;
     unitora::FramePlacement framePlacement_;
+    // The stored place, where the window system cannot place the window.
+    std::optional<int> keptTop_;
+    std::optional<int> keptLeft_;
 };
