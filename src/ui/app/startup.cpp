@@ -20,6 +20,7 @@
 #include "ui/about/about.h"
 #include "ui/conv.h"
 #include "ui/help/help_loader.h"
+#include "ui/app/display_open.h"
 #include "ui/app/quit_signals.h"
 #include "settings/settings.h"
 #include "settings/settings_path.h"
@@ -202,7 +203,7 @@ void UnitoraProgram::Save() {
 }
 
 int RunUnitora(int& argc, char** argv) {
-    QApplication app(argc, argv);
+    const std::unique_ptr<QApplication> app = CreateApplication(argc, argv);
     QApplication::setApplicationName(kTitle);
     QApplication::setApplicationVersion(QStringLiteral(UNITORA_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.unitora.Unitora"));
