@@ -147,6 +147,12 @@ public:
     // The state the settings file keeps: tab, frame, maximized, and each
     // page's units and input text.
     unitora::WindowState State() const;
+    // The frame part of State(), asked of the window system.
+    unitora::Frame CurrentFrame() const;
+    // State() with the frame given instead of asked of the window system:
+    // the rest is read from the window's own memory, with no call to the
+    // window system, so it can be taken once the display has gone.
+    unitora::WindowState StateWithFrame(const unitora::Frame& frame) const;
     // Applies a stored state in the file's reading order: the tab, then the
     // maximized state or else the frame, then each page's two units and its
     // text, whose change runs the page's conversion. An error (a refused tab,

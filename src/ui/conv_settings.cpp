@@ -32,13 +32,19 @@ std::vector<unitora::Frame> ScreenAreas() {
 
 } // namespace
 
-unitora::WindowState Tfrm_Converter::State() const {
+unitora::WindowState Tfrm_Converter::State() const { return StateWithFrame(CurrentFrame()); }
+
+unitora::Frame Tfrm_Converter::CurrentFrame() const {
+    return {FrameLeft(), FrameTop(), FrameWidth(), FrameHeight()};
+}
+
+unitora::WindowState Tfrm_Converter::StateWithFrame(const unitora::Frame& frame) const {
     unitora::WindowState state;
     state.tab = TabSet1->TabIndex();
-    state.top = FrameTop();
-    state.left = FrameLeft();
-    state.width = FrameWidth();
-    state.height = FrameHeight();
+    state.top = frame.top;
+    state.left = frame.left;
+    state.width = frame.width;
+    state.height = frame.height;
     state.maximized = isMaximized();
     for (std::size_t n = 0; n < Pages.size(); ++n) {
         const Page& page = Pages[n];
@@ -140,7 +146,7 @@ void Tfrm_Converter::PlaceFrame(unitora::FramePlacement::Edge edge, int value) {
     // Stored numbers may be anything: they are fitted to the screens before
     // Qt sees them, so a window never costs more than a screenful of pixels
     // and its title bar stays within reach.
-    const unitora::Frame current{FrameLeft(), FrameTop(), FrameWidth(), FrameHeight()};
+    const unitora::Frame current = CurrentFrame();
     const unitora::Frame fitted = framePlacement_.Set(edge, value, current, ScreenAreas(), SmallestFrame());
     if (KeepsStoredFrame()) {
         // Only the size is the client's to set, and it is the size it reads back.
