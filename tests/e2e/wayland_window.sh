@@ -68,7 +68,7 @@ three_runs() {
     status=0
     wait "$app_pid" || status=$?
     app_pid=""
-    [[ $status -eq 0 ]] || fail "$platform, run $run: exit code $status"
+    [[ $status -eq 0 ]] || fail "$platform, run $run: exit code $status: $(grep -v '^\[' "$work/app.log" | head -n20)"
     [[ $(frame) == "$stored" ]] || fail "$platform, run $run: the frame came back as '$(frame)', stored was '$stored'"
   done
 }
