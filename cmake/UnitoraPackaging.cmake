@@ -31,11 +31,20 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# qt6-qpa-plugins: the xcb (X11) and Wayland platform plugins, without which
-# no window opens. libqt6sql6-sqlite: the SQLite driver the help engine loads
-# to read its collection. fonts-liberation: the window's fonts (Arial's and
-# Times New Roman's metrics).
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6sql6-sqlite, fonts-liberation")
+# libqt6sql6-sqlite: the SQLite driver the help engine loads to read its
+# collection. fonts-liberation: the window's fonts (Arial's and Times New
+# Roman's metrics).
+#
+# The window's platform plugin: the X11 one (xcb) is in libqt6gui6, which the
+# linker's list already names; it serves X11 sessions and, through XWayland,
+# GNOME's and Plasma's Wayland sessions, where the desktop frames the window
+# as its own and the window keeps its place between runs. qt6-wayland (the
+# native Wayland plugin) is only suggested: once installed, Qt runs the window
+# natively whenever WAYLAND_DISPLAY is set, where no window can keep its
+# place, and on GNOME, which draws no title bars for clients, under a title
+# bar Qt draws itself. Plasma draws its own either way.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, fonts-liberation")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "qt6-wayland")
 
 # Debian's own files, added to the staged tree only: the copyright notice,
 # the changelog and compressed manual pages.

@@ -17,6 +17,9 @@ packages=(
   fonts-liberation fonts-dejavu-core
   # real-window tests, screenshots and desktop-file checks
   xvfb xdotool xclip x11-utils x11-apps imagemagick
+  # a window manager on the X server, and a Wayland compositor with Qt's
+  # Wayland plugin, for the window's frame on both window systems
+  openbox weston qt6-wayland xwayland
   desktop-file-utils appstream man-db
   # the Debian package: CPack's library dependencies (dpkg-shlibdeps, file)
   # and the package checker

@@ -38,7 +38,8 @@ grep -qE '^\./usr/lib(/[^/]+)?/unitora/plugins/libunitora-help\.so$' <<<"$conten
 
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "package: Depends: $depends"
-for needed in libqt6widgets6 libqt6help6 qt6-qpa-plugins libqt6sql6-sqlite fonts-liberation; do
+# libqt6gui6 holds the X11 platform plugin, without which no window opens.
+for needed in libqt6gui6 libqt6widgets6 libqt6help6 libqt6sql6-sqlite fonts-liberation; do
   grep -qE "(^|, )$needed( |,|$)" <<<"$depends" || { echo "package: Depends lacks $needed"; status=1; }
 done
 

@@ -33,7 +33,10 @@ Range NearEdgeRange(Wide length, Wide start, Wide extent) {
 
 } // namespace
 
-Frame FitFrame(const Frame& wanted, std::span<const Frame> areas) {
+Frame FitFrame(const Frame& asked, std::span<const Frame> areas, FrameSize smallest) {
+    Frame wanted = asked;
+    wanted.width = std::max(wanted.width, smallest.width);
+    wanted.height = std::max(wanted.height, smallest.height);
     for (const Frame& area : areas)
         if (FrameReachable(wanted, area)) return wanted;
     const Frame* best = nullptr;
@@ -69,7 +72,8 @@ bool FrameReachable(const Frame& frame, const Frame& area) {
            frame.top <= down.high;
 }
 
-Frame FramePlacement::Set(Edge edge, int value, const Frame& current, std::span<const Frame> areas) {
+Frame FramePlacement::Set(Edge edge, int value, const Frame& current, std::span<const Frame> areas,
+                          FrameSize smallest) {
     if (!given_ || *given_ != current) wanted_ = current;
     Frame& wanted = *wanted_;
     switch (edge) {
@@ -78,7 +82,14 @@ Frame FramePlacement::Set(Edge edge, int value, const Frame& current, std::span<
     case Edge::Width: wanted.width = value; break;
     case Edge::Height: wanted.height = value; break;
     }
-    given_ = FitFrame(wanted, areas);
+    given_ = FitFrame(wanted, areas, smallest);
+    return *given_;
+}
+
+Frame FramePlacement::Refit(const Frame& now, std::span<const Frame> areas, FrameSize smallest) {
+    const bool inPlace = given_ && given_->left == now.left && given_->top == now.top;
+    given_ = FitFrame(inPlace ? *wanted_ : now, areas, smallest);
+    if (!inPlace) wanted_ = now;
     return *given_;
 }
 

@@ -16,6 +16,13 @@ struct Frame {
     bool operator==(const Frame&) const = default;
 };
 
+// The smallest outer size a window can take.
+struct FrameSize {
+    int width = 0;
+    int height = 0;
+    bool operator==(const FrameSize&) const = default;
+};
+
 // How much of the top edge must stay on the screen so the title bar can be
 // taken with the mouse.
 inline constexpr int FrameGrip = 32;
@@ -25,12 +32,13 @@ inline constexpr int FrameGrip = 32;
 // (the whole of a lower frame), and at least FrameGrip pixels of the top edge
 // (the whole of a narrower frame) lie across the area's width.
 //
-// FitFrame gives back a frame within reach on one of `areas` (the first is
-// the primary screen's) unchanged. Any other is fitted to the area it
-// overlaps most, or the first when it overlaps none: its size cut to the
+// FitFrame first raises the wanted size to `smallest`, the size the window
+// will really have. It gives back a frame within reach on one of `areas` (the
+// first is the primary screen's) unchanged. Any other is fitted to the area
+// it overlaps most, or the first when it overlaps none: its size cut to the
 // area's, and the whole frame moved onto the area. With no area at all, the
 // place and size are only kept within -32767..32767 and 0..32767.
-Frame FitFrame(const Frame& wanted, std::span<const Frame> areas);
+Frame FitFrame(const Frame& wanted, std::span<const Frame> areas, FrameSize smallest = {});
 
 // Whether `frame` is within reach on `area`.
 bool FrameReachable(const Frame& frame, const Frame& area);
@@ -41,10 +49,17 @@ bool FrameReachable(const Frame& frame, const Frame& area);
 class FramePlacement {
 public:
     enum class Edge { Top, Left, Width, Height };
-    // `current` is the frame the window has now; the result is the frame to
-    // give it. A window moved since the last call starts afresh from where
-    // it is.
-    Frame Set(Edge edge, int value, const Frame& current, std::span<const Frame> areas);
+    // `current` is the frame the window has now and `smallest` its smallest
+    // size; the result is the frame to give it. A window moved since the last
+    // call starts afresh from where it is.
+    Frame Set(Edge edge, int value, const Frame& current, std::span<const Frame> areas,
+              FrameSize smallest = {});
+
+    // The frame to give the window once its smallest size has changed (the
+    // window manager's frame around it has become known): what was asked
+    // for, fitted again, unless the window is no longer where it was put;
+    // then `now`, where it is, fitted.
+    Frame Refit(const Frame& now, std::span<const Frame> areas, FrameSize smallest);
 
 private:
     std::optional<Frame> wanted_;

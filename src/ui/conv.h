@@ -146,6 +146,12 @@ public:
     // The state the settings file keeps: tab, frame, maximized, and each
     // page's units and input text.
     unitora::WindowState State() const;
+    // The frame part of State(), asked of the window system.
+    unitora::Frame CurrentFrame() const;
+    // State() with the frame given instead of asked of the window system:
+    // the rest is read from the window's own memory, with no call to the
+    // window system, so it can be taken once the display has gone.
+    unitora::WindowState StateWithFrame(const unitora::Frame& frame) const;
     // Applies a stored state in the file's reading order: the tab, then the
     // maximized state or else the frame, then each page's two units and its
     // text, whose change runs the page's conversion. An error (a refused tab,
@@ -154,8 +160,11 @@ public:
     std::optional<std::string> ApplyState(const unitora::WindowState& state);
 
     // The outer frame in screen pixels. A stored frame is fitted to the
-    // screens; a size asked for before the window is shown is applied again
-    // once the window manager has framed it.
+    // screens at no less than the window's smallest size; a size asked for
+    // before the window is shown is applied again once the window manager
+    // has framed it. On a window system that neither places a client's
+    // window nor tells where it is (Wayland), the place is the one last set,
+    // kept as it was given, and the size is the client size, as it is set.
     int FrameTop() const;
     int FrameLeft() const;
     int FrameWidth() const;
@@ -198,8 +207,11 @@ private:
     void SyncFocusTracking();
 
     // conv_settings.cpp
+    bool KeepsStoredFrame() const;
+    unitora::FrameSize SmallestFrame() const;
     void ApplyPendingFrame();
     void PlaceFrame(unitora::FramePlacement::Edge edge, int value);
+    void ResizeFrame(int width, int height);
 
     std::function<void()> aboutHandler_;
     std::function<QString()> decimalMarkSource_;
@@ -214,4 +226,7 @@ private:
     std::optional<int> pendingFrameHeight_;
     bool shownOnce_ = false;
     unitora::FramePlacement framePlacement_;
+    // The stored place, where the window system cannot place the window.
+    std::optional<int> keptTop_;
+    std::optional<int> keptLeft_;
 };

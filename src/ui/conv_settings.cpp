@@ -1,5 +1,6 @@
 // The window's stored state: what is saved, and applying what was loaded.
 #include <QGuiApplication>
+#include <QLayout>
 #include <QLineEdit>
 #include <QScreen>
 #include <algorithm>
@@ -11,20 +12,39 @@
 
 namespace {
 
-bool CompositorPlacesWindows() {
-    // A Wayland client cannot place its own window.
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+// Whether a client may place its own window and is told where it is. A
+// Wayland compositor does neither: it places every window itself and never
+// says where. Qt 6.4 offers no capability query for it, so the platform's
+// name decides (its Wayland plugins are "wayland", "wayland-egl", ...).
+bool PlatformPlacesWindows() { return !QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+
+// The screens' available areas, the primary screen's first.
+std::vector<unitora::Frame> ScreenAreas() {
+    std::vector<unitora::Frame> areas;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect area = screen->availableGeometry();
+        const bool primary = screen == QGuiApplication::primaryScreen();
+        areas.insert(primary ? areas.begin() : areas.end(),
+                     {area.left(), area.top(), area.width(), area.height()});
+    }
+    return areas;
 }
 
 } // namespace
 
-unitora::WindowState Tfrm_Converter::State() const {
+unitora::WindowState Tfrm_Converter::State() const { return StateWithFrame(CurrentFrame()); }
+
+unitora::Frame Tfrm_Converter::CurrentFrame() const {
+    return {FrameLeft(), FrameTop(), FrameWidth(), FrameHeight()};
+}
+
+unitora::WindowState Tfrm_Converter::StateWithFrame(const unitora::Frame& frame) const {
     unitora::WindowState state;
     state.tab = TabSet1->TabIndex();
-    state.top = FrameTop();
-    state.left = FrameLeft();
-    state.width = FrameWidth();
-    state.height = FrameHeight();
+    state.top = frame.top;
+    state.left = frame.left;
+    state.width = frame.width;
+    state.height = frame.height;
     state.maximized = isMaximized();
     for (std::size_t n = 0; n < Pages.size(); ++n) {
         const Page& page = Pages[n];
@@ -61,21 +81,34 @@ std::optional<std::string> Tfrm_Converter::ApplyState(const unitora::WindowState
     return error;
 }
 
-int Tfrm_Converter::FrameTop() const { return frameGeometry().top(); }
+bool Tfrm_Converter::KeepsStoredFrame() const { return !PlatformPlacesWindows() && !isMaximized(); }
 
-int Tfrm_Converter::FrameLeft() const { return frameGeometry().left(); }
+int Tfrm_Converter::FrameTop() const {
+    if (KeepsStoredFrame()) return keptTop_.value_or(geometry().top());
+    return frameGeometry().top();
+}
+
+int Tfrm_Converter::FrameLeft() const {
+    if (KeepsStoredFrame()) return keptLeft_.value_or(geometry().left());
+    return frameGeometry().left();
+}
 
 int Tfrm_Converter::FrameWidth() const {
+    if (KeepsStoredFrame()) return geometry().width();
     if (!shownOnce_ && pendingFrameWidth_) return *pendingFrameWidth_;
     return frameGeometry().width();
 }
 
 int Tfrm_Converter::FrameHeight() const {
+    if (KeepsStoredFrame()) return geometry().height();
     if (!shownOnce_ && pendingFrameHeight_) return *pendingFrameHeight_;
     return frameGeometry().height();
 }
 
 void Tfrm_Converter::SetFrameTop(int top) {
+    // A place the window system never tells is kept as it was given, so the
+    // window writes back what it read.
+    if (KeepsStoredFrame()) keptTop_ = top;
     // The same value changes nothing, so a window nobody has placed keeps the
     // place the window system gives it.
     if (top == FrameTop()) return;
@@ -83,6 +116,7 @@ void Tfrm_Converter::SetFrameTop(int top) {
 }
 
 void Tfrm_Converter::SetFrameLeft(int left) {
+    if (KeepsStoredFrame()) keptLeft_ = left;
     if (left == FrameLeft()) return;
     PlaceFrame(unitora::FramePlacement::Edge::Left, left);
 }
@@ -97,44 +131,59 @@ void Tfrm_Converter::SetFrameHeight(int height) {
     PlaceFrame(unitora::FramePlacement::Edge::Height, height);
 }
 
+unitora::FrameSize Tfrm_Converter::SmallestFrame() const {
+    // Qt keeps a window at least as large as its layout's smallest size; the
+    // frame adds what the window manager has put around it so far.
+    QSize client = minimumSize();
+    if (layout()) client = client.expandedTo(layout()->totalMinimumSize());
+    const QRect frame = frameGeometry();
+    const QRect inner = geometry();
+    return {client.width() + frame.width() - inner.width(),
+            client.height() + frame.height() - inner.height()};
+}
+
 void Tfrm_Converter::PlaceFrame(unitora::FramePlacement::Edge edge, int value) {
     // Stored numbers may be anything: they are fitted to the screens before
     // Qt sees them, so a window never costs more than a screenful of pixels
-    // and its title bar stays within reach. The primary screen's area
-    // comes first.
-    std::vector<unitora::Frame> areas;
-    for (const QScreen* screen : QGuiApplication::screens()) {
-        const QRect area = screen->availableGeometry();
-        const bool primary = screen == QGuiApplication::primaryScreen();
-        areas.insert(primary ? areas.begin() : areas.end(),
-                     {area.left(), area.top(), area.width(), area.height()});
+    // and its title bar stays within reach.
+    const unitora::Frame current = CurrentFrame();
+    const unitora::Frame fitted = framePlacement_.Set(edge, value, current, ScreenAreas(), SmallestFrame());
+    if (KeepsStoredFrame()) {
+        // Only the size is the client's to set, and it is the size it reads back.
+        if (fitted.width != current.width || fitted.height != current.height)
+            resize(fitted.width, fitted.height);
+        return;
     }
-    const unitora::Frame current{FrameLeft(), FrameTop(), FrameWidth(), FrameHeight()};
-    const unitora::Frame fitted = framePlacement_.Set(edge, value, current, areas);
-
-    if ((fitted.left != current.left || fitted.top != current.top) && !CompositorPlacesWindows())
-        move(fitted.left, fitted.top);
+    if (fitted.left != current.left || fitted.top != current.top) move(fitted.left, fitted.top);
     if (fitted.width == current.width && fitted.height == current.height) return;
-    const int frameWidth = frameGeometry().width() - geometry().width();
-    const int frameHeight = frameGeometry().height() - geometry().height();
     if (!shownOnce_) {
         if (fitted.width != current.width) pendingFrameWidth_ = fitted.width;
         if (fitted.height != current.height) pendingFrameHeight_ = fitted.height;
     }
-    resize(std::max(fitted.width - frameWidth, 0), std::max(fitted.height - frameHeight, 0));
+    ResizeFrame(fitted.width, fitted.height);
+}
+
+void Tfrm_Converter::ResizeFrame(int width, int height) {
+    const int frameWidth = frameGeometry().width() - geometry().width();
+    const int frameHeight = frameGeometry().height() - geometry().height();
+    resize(std::max(width - frameWidth, 0), std::max(height - frameHeight, 0));
 }
 
 void Tfrm_Converter::ApplyPendingFrame() {
     if (!shownOnce_ || (!pendingFrameWidth_ && !pendingFrameHeight_)) return;
     const QRect frame = frameGeometry();
-    const QRect client = geometry();
     // Until the window manager has framed the window its frame is unknown.
-    if (frame == client) return;
-    const int width = pendingFrameWidth_.value_or(frame.width()) - (frame.width() - client.width());
-    const int height = pendingFrameHeight_.value_or(frame.height()) - (frame.height() - client.height());
+    if (frame == geometry()) return;
+    const unitora::Frame wanted{frame.left(), frame.top(), pendingFrameWidth_.value_or(frame.width()),
+                                pendingFrameHeight_.value_or(frame.height())};
     pendingFrameWidth_.reset();
     pendingFrameHeight_.reset();
-    if (!isMaximized() && !isFullScreen()) resize(std::max(width, 0), std::max(height, 0));
+    if (isMaximized() || isFullScreen()) return;
+    // Fitted again now that the frame's edges are known: a window held at its
+    // smallest size may be taller than the size it was placed with.
+    const unitora::Frame fitted = framePlacement_.Refit(wanted, ScreenAreas(), SmallestFrame());
+    if (fitted.left != wanted.left || fitted.top != wanted.top) move(fitted.left, fitted.top);
+    ResizeFrame(fitted.width, fitted.height);
 }
 
 bool Tfrm_Converter::IsMaximized() const { return isMaximized(); }

@@ -22,6 +22,7 @@
 #include "ui/about/about.h"
 #include "ui/help/help_loader.h"
 #include "ui/app/startup.h"
+#include "ui/app/unplanned_exit.h"
 #include "ui/tab_set.h"
 #include "support/ui_test_support.h"
 
@@ -128,6 +129,7 @@ private slots:
     void creationPrecedesShowing();
     void everyWayOutSavesOnce_data();
     void everyWayOutSavesOnce();
+    void exitWithTheWindowUpSavesOnceWithTheLastFrame();
     void loadErrorIsShownOnceAndLoadingGoesOn();
     void saveErrorIsShownOnceAndExitStillSucceeds();
     void frameOffEveryScreenComesBackOnScreen();
@@ -185,6 +187,49 @@ void StartupTest::everyWayOutSavesOnce() {
     const QByteArray text = ReadAll(file);
     QCOMPARE(text.count('='), 45);
     QVERIFY2(text.contains("[Volume]\nFormatIn=-1\nFormatOut=-1\nValueIn=7\n"), text.constData());
+    QVERIFY(services.errors.isEmpty());
+}
+
+// What exit() runs when the process ends with the window still up (the X
+// server gone): one save, with the frame as last told and the text typed; a
+// save that already holds the state is not repeated, and after the normal way
+// out it does nothing.
+void StartupTest::exitWithTheWindowUpSavesOnceWithTheLastFrame() {
+    FakeServices services;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("UNITORA.INI"));
+    {
+        UnitoraProgram program(file);
+        auto& w = program.MainWindow();
+        QTimer::singleShot(50, &w, [&] {
+            w.move(123, 77);
+            w.Pages[1].txt_In->setText(QStringLiteral("42"));
+            unitora::ui::UnplannedExit::RunAtExit();
+            unitora::ui::UnplannedExit::RunAtExit();
+            QCOMPARE(program.SaveCount(), 1);
+            const QByteArray text = ReadAll(file);
+            QVERIFY2(text.contains("[Area]\nFormatIn=-1\nFormatOut=-1\nValueIn=42\n"), text.constData());
+            QVERIFY2(text.contains("FormTop=77\nFormLeft=123\n"), text.constData());
+            w.close();
+        });
+        QCOMPARE(program.Run(), 0);
+        // The normal way out finds the state saved already.
+        QCOMPARE(program.SaveCount(), 1);
+    }
+    // A session-end save that holds the state counts too; the normal way
+    // out, once begun, leaves exit() nothing to do.
+    UnitoraProgram program(file);
+    QTimer::singleShot(50, &program.MainWindow(), [&] {
+        program.SessionEnding();
+        unitora::ui::UnplannedExit::RunAtExit();
+        QCOMPARE(program.SaveCount(), 1);
+        program.MainWindow().Pages[2].txt_In->setText(QStringLiteral("7"));
+        QCoreApplication::quit();
+    });
+    QCOMPARE(program.Run(), 0);
+    QCOMPARE(program.SaveCount(), 2);
+    unitora::ui::UnplannedExit::RunAtExit();
+    QCOMPARE(program.SaveCount(), 2);
     QVERIFY(services.errors.isEmpty());
 }
 

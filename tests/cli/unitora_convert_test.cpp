@@ -311,6 +311,7 @@ TEST_F(Cli, VersionLinesAsGnuToolsWriteThem) {
     const auto lines = Lines(r.out);
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[0], "unitora-convert (Unitora) 1.31");
+    EXPECT_NE(r.out.find("\nLicense GPLv3+: GNU GPL version 3 or later"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("NO WARRANTY"), std::string::npos) << r.out;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <utility>
 #include <vector>
 
 #include "settings/frame_fit.h"
@@ -62,6 +63,57 @@ TEST(FrameFit, ChoosesTheScreenTheFrameIsMostlyOnElseThePrimary) {
     const std::vector<Frame> empty{{0, 0, 0, 0}};
     EXPECT_EQ(FitFrame({INT_MAX, INT_MIN, INT_MAX, 5}, empty), (Frame{32767, -32767, 32767, 5}));
     EXPECT_EQ(FitFrame({1, 2, 3, 4}, {}), (Frame{1, 2, 3, 4}));
+}
+
+// A window cannot be smaller than its smallest size: the frame is fitted at
+// the size it will really have, or a stored size below it would place the
+// title bar by a height the window never takes.
+TEST(FrameFit, FitsTheSizeTheWindowWillReallyHave) {
+    struct Case {
+        const char* what;
+        Frame wanted;
+        unitora::FrameSize smallest;
+        Frame fitted;
+    };
+    const std::vector<Frame> one{Screen};
+    const Case cases[] = {
+        {"no height, far below", {100, 2000, 395, 0}, {391, 60}, {100, 964, 395, 60}},
+        {"negative height, far below", {100, 2000, 395, -1}, {391, 60}, {100, 964, 395, 60}},
+        {"no height, on the bottom edge", {100, 1000, 395, 0}, {391, 60}, {100, 964, 395, 60}},
+        {"narrow, near the right edge", {1200, 10, 10, 300}, {391, 60}, {1200, 10, 391, 300}},
+        {"narrow, off the right edge", {1260, 10, 10, 300}, {391, 60}, {889, 10, 391, 300}},
+        {"larger than the smallest: unchanged", {100, 50, 400, 300}, {391, 60}, {100, 50, 400, 300}},
+        {"smallest beyond the screen", {0, 0, 100, 100}, {2000, 50}, {0, 0, 1280, 100}},
+    };
+    for (const Case& c : cases) {
+        const Frame got = FitFrame(c.wanted, one, c.smallest);
+        EXPECT_EQ(got, c.fitted) << c.what << ": " << Show(got);
+        EXPECT_TRUE(unitora::FrameReachable(got, Screen)) << c.what;
+    }
+    // Edge by edge, a height below the smallest places the frame as the
+    // window will be, with the grip on the screen.
+    FramePlacement placement;
+    Frame now{100, 100, 391, 331};
+    for (const auto& [edge, value] : {std::pair{FramePlacement::Edge::Top, 2000},
+                                      {FramePlacement::Edge::Left, 100},
+                                      {FramePlacement::Edge::Width, 395},
+                                      {FramePlacement::Edge::Height, 0}})
+        now = placement.Set(edge, value, now, one, {391, 60});
+    EXPECT_EQ(now, (Frame{100, 964, 395, 60}));
+
+    // The window manager's frame makes the smallest size larger: what was
+    // asked for is fitted again, the whole frame on the screen.
+    FramePlacement framed;
+    now = {100, 100, 391, 331};
+    now = framed.Set(FramePlacement::Edge::Top, 2000, now, one, {391, 40});
+    now = framed.Set(FramePlacement::Edge::Height, 0, now, one, {391, 40});
+    EXPECT_EQ(now, (Frame{100, 984, 391, 40}));
+    EXPECT_EQ(framed.Refit(now, one, {393, 65}), (Frame{100, 959, 393, 65}));
+    // Moved elsewhere meanwhile: fitted where it is now.
+    FramePlacement moved;
+    now = moved.Set(FramePlacement::Edge::Height, 0, {100, 100, 391, 331}, one, {391, 40});
+    EXPECT_EQ(moved.Refit({100, 1000, 391, 40}, one, {393, 65}), (Frame{100, 959, 393, 65}));
+    EXPECT_EQ(moved.Refit({50, 60, 391, 40}, one, {393, 65}), (Frame{50, 60, 393, 65}));
 }
 
 TEST(FrameFit, FittingIsTheSameWhateverOrderTheEdgesArriveIn) {

@@ -79,6 +79,9 @@ const char* const HelpText =
 const char* const VersionText = "unitora-convert (Unitora) " UNITORA_VERSION
                                 "\n"
                                 "Copyright (C) 2026 the Unitora developers.\n"
+                                "License GPLv3+: GNU GPL version 3 or later "
+                                "<https://gnu.org/licenses/gpl.html>.\n"
+                                "This is free software: you are free to change and redistribute it.\n"
                                 "There is NO WARRANTY, to the extent permitted by law.\n";
 
 int UsageError(const std::string& message) {

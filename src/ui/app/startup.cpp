@@ -19,7 +19,9 @@
 #include "ui/about/about.h"
 #include "ui/conv.h"
 #include "ui/help/help_loader.h"
+#include "ui/app/display_open.h"
 #include "ui/app/quit_signals.h"
+#include "ui/app/unplanned_exit.h"
 #include "settings/settings.h"
 #include "settings/settings_path.h"
 #include "ui/tab_set.h"
@@ -105,6 +107,8 @@ UnitoraProgram::UnitoraProgram(QString settingsFile)
     FormCreate();
     frm_About = new Tfrm_About(frm_Converter.get());
     frm_Converter->SetAboutHandler([this] { frm_About->ShowModal(TotalUnitCount()); });
+    unplannedExit_ = std::make_unique<UnplannedExit>(
+        *frm_Converter, [this](const Frame& lastFrame) { SaveAtUnplannedExit(lastFrame); });
 }
 
 UnitoraProgram::~UnitoraProgram() = default;
@@ -155,7 +159,15 @@ int UnitoraProgram::Run() {
 
 void UnitoraProgram::SessionEnding() {
     unattended_ = true;
-    Save();
+    Save(frm_Converter->State());
+}
+
+void UnitoraProgram::SaveAtUnplannedExit(const Frame& lastFrame) {
+    unattended_ = true;
+    const WindowState state = frm_Converter->StateWithFrame(lastFrame);
+    if (savedSnapshot_ && *savedSnapshot_ == state) return;
+    if (Save(state))
+        std::fputs("unitora: the window system ended the program; its settings are saved.\n", stderr);
 }
 
 void UnitoraProgram::QuitUnattended() {
@@ -168,20 +180,22 @@ void UnitoraProgram::QuitUnattended() {
 }
 
 void UnitoraProgram::FormDestroy() {
+    unplannedExit_->Disarm();
     frm_About->hide();
     frm_Converter->hide();
     // A save made while the session was ending counts unless the window
     // changed after it (the session's end was cancelled).
-    if (!savedSnapshot_ || *savedSnapshot_ != frm_Converter->State()) Save();
+    const WindowState state = frm_Converter->State();
+    if (!savedSnapshot_ || *savedSnapshot_ != state) Save(state);
 }
 
-void UnitoraProgram::Save() {
-    savedSnapshot_ = frm_Converter->State();
+bool UnitoraProgram::Save(const WindowState& state) {
+    savedSnapshot_ = state;
     ++saveCount_;
     std::string error;
     try {
-        SaveSettings(*savedSnapshot_, settingsFile_.toStdString(), kTitle.toStdString());
-        return;
+        SaveSettings(state, settingsFile_.toStdString(), kTitle.toStdString());
+        return true;
     } catch (const std::exception& failure) {
         // "Unable to write to <file>"; the file keeps what it held.
         error = failure.what();
@@ -190,10 +204,11 @@ void UnitoraProgram::Save() {
         std::fprintf(stderr, "unitora: %s.\n", error.c_str());
     else
         Services().ShowError(frm_Converter.get(), QString::fromStdString(error) + QLatin1Char('.'));
+    return false;
 }
 
 int RunUnitora(int& argc, char** argv) {
-    QApplication app(argc, argv);
+    const std::unique_ptr<QApplication> app = CreateApplication(argc, argv);
     QApplication::setApplicationName(kTitle);
     QApplication::setApplicationVersion(QStringLiteral(UNITORA_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.unitora.Unitora"));

@@ -4,6 +4,7 @@
 // and the one save of the settings on every way out.
 #include <QString>
 
+#include "settings/frame_fit.h"
 #include "settings/settings.h"
 
 #include <memory>
@@ -18,6 +19,7 @@ class Tfrm_Converter;
 namespace unitora::ui {
 
 class QuitSignals;
+class UnplannedExit;
 
 // Where the settings file lives: $XDG_CONFIG_HOME/unitora/UNITORA.INI, by
 // default ~/.config/unitora/UNITORA.INI.
@@ -56,7 +58,12 @@ public:
 private:
     void FormCreate();
     void FormDestroy();
-    void Save();
+    // Writes `state`; false when the file could not be written (reported).
+    bool Save(const WindowState& state);
+    // The process is ending through exit() before the normal way out (the
+    // display has gone): the state, with the frame last known, is written
+    // unless the last save already holds it.
+    void SaveAtUnplannedExit(const Frame& lastFrame);
 
     QString settingsFile_;
     // Installed first, so a signal during start-up (an error box open) also
@@ -65,6 +72,7 @@ private:
     std::unique_ptr<Tfrm_Converter> frm_Converter;
     Tfrm_About* frm_About = nullptr; // owned by the main window
     std::unique_ptr<QObject> closeWatcher_;
+    std::unique_ptr<UnplannedExit> unplannedExit_;
     // The state of the last save, to tell whether it is still current.
     std::optional<WindowState> savedSnapshot_;
     int saveCount_ = 0;

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Usage: window_frame.sh PATH/TO/unitora
+# Starts its own Xvfb (1280x1024) with openbox and starts the program with
+# stored frames that ask for less than the window's smallest size, far below
+# the screen. The window must come up whole on the screen, title bar
+# included, and write back the frame it really had.
+set -euo pipefail
+program=$1
+for tool in Xvfb xdotool xprop xwininfo openbox; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool missing"; exit 77; }
+done
+
+work=$(mktemp -d)
+xvfb_pid=""
+wm_pid=""
+app_pid=""
+cleanup() {
+  [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null || true
+  [[ -n $wm_pid ]] && kill "$wm_pid" 2>/dev/null || true
+  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+source "$(dirname "${BASH_SOURCE[0]}")/../support/private_xvfb.sh"
+start_private_xvfb "$work" 1280x1024
+screen_height=1024
+openbox >"$work/openbox.log" 2>&1 &
+wm_pid=$!
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
+export XDG_CONFIG_HOME="$work/config"
+ini="$XDG_CONFIG_HOME/unitora/UNITORA.INI"
+mkdir -p "$(dirname "$ini")"
+
+# The frame's top and height as "top height", once the window manager has
+# framed the window and it has stopped moving.
+frame_of() {
+  local window=$1 last="" now="" extents client_top client_height
+  for _ in $(seq 50); do
+    extents=$(xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null | grep -oE '[0-9]+, [0-9]+, [0-9]+, [0-9]+$' || true)
+    if [[ -n $extents ]]; then
+      IFS=', ' read -r _ _ frame_top_edge frame_bottom_edge <<<"$extents"
+      client_top=$(xwininfo -id "$window" | awk '/Absolute upper-left Y/ {print $4}')
+      client_height=$(xwininfo -id "$window" | awk '/Height:/ {print $2}')
+      now="$((client_top - frame_top_edge)) $((client_height + frame_top_edge + frame_bottom_edge))"
+      [[ $now == "$last" ]] && break
+      last=$now
+    fi
+    sleep 0.2
+  done
+  printf '%s' "$now"
+}
+
+for height in 0 -1; do
+  printf '[Unitora]\nFormTop=2000\nFormLeft=100\nFormWidth=395\nFormHeight=%s\nIsMaximized=0\n' "$height" >"$ini"
+  "$program" >"$work/app.log" 2>&1 &
+  app_pid=$!
+  window=$(xdotool search --sync --onlyvisible --name '^Unitora 32$' | head -n1)
+  [[ -n $window ]] || fail "FormHeight=$height: the main window did not appear"
+  read -r top frame_height <<<"$(frame_of "$window")"
+  [[ -n $top ]] || fail "FormHeight=$height: the window manager did not frame the window"
+  ((top >= 0 && top + frame_height <= screen_height)) \
+    || fail "FormHeight=$height: the frame spans $top..$((top + frame_height)) on a screen $screen_height high"
+  kill -TERM "$app_pid"
+  wait "$app_pid" || fail "FormHeight=$height: exit code $?"
+  app_pid=""
+  grep -qx "FormTop=$top" "$ini" || fail "FormHeight=$height: $(grep FormTop "$ini") written, the frame was at $top"
+  grep -qx "FormHeight=$frame_height" "$ini" \
+    || fail "FormHeight=$height: $(grep FormHeight "$ini") written, the frame was $frame_height high"
+done
+echo "PASS"
