@@ -31,8 +31,8 @@ inline constexpr std::size_t QuerySuggestionCount = 5;
 struct QueryReading {
     int category = -1;
     int unitIn = -1;
-    int unitOut = -1;  // -1: the text named no target
-    std::string value; // number text with "." as its point
+    int unitOut = -1;   // -1: the text named no target
+    std::string value;  // number text with "." as its point
     bool exact = false; // both units named by the text
 };
 
