@@ -16,6 +16,9 @@
 # needs a display) and in an English locale compiled into a scratch folder
 # (GNOME Calculator answers no unit query in the C locale).
 set -euo pipefail
+support=$(dirname "${BASH_SOURCE[0]}")/../../tests/support
+source "$support/private_xvfb.sh"
+source "$support/session_bus.sh"
 if [[ ${1:-} != inside ]]; then
   build=$(cd "$1" && pwd)
   export rounds=${2:-2000}
@@ -30,28 +33,12 @@ if [[ ${1:-} != inside ]]; then
   export work=$(mktemp -d)
   xvfb_pid=""
   trap '[[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"' EXIT
-  source "$(dirname "${BASH_SOURCE[0]}")/../../tests/support/private_xvfb.sh"
   start_private_xvfb "$work" 800x600
   export prefix=$work/usr
   cmake --install "$build" --prefix "$prefix" --component search >/dev/null
   mkdir -p "$work/locale"
   localedef -i en_US -f UTF-8 "$work/locale/en_US.UTF-8" >/dev/null 2>&1 || true
-  cat >"$work/session.conf" <<CONF
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:tmpdir=$work</listen>
-  <auth>EXTERNAL</auth>
-  <servicedir>$prefix/share/dbus-1/services</servicedir>
-  <servicedir>/usr/share/dbus-1/services</servicedir>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-CONF
+  session_bus_config "$work/session.conf" "$work" "$prefix/share/dbus-1/services" /usr/share/dbus-1/services
   LOCPATH=$work/locale LANG=en_US.UTF-8 LC_ALL= \
     dbus-run-session --config-file="$work/session.conf" -- bash "$0" inside 2>&1 | grep -v '^dbus-daemon\['
   exit 0
@@ -71,16 +58,12 @@ calc_path=/org/gnome/Calculator/SearchProvider
 have_calc=no
 [[ -f /usr/share/dbus-1/services/$calc.service ]] && have_calc=yes
 
-owner_pid() {
-  gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
-    --method org.freedesktop.DBus.GetConnectionUnixProcessID "$1" 2>/dev/null | sed -n 's/^(uint32 \([0-9]*\),)$/\1/p'
-}
 stop() { # ends the provider owning name $1, by its process id, and waits until the name is free
   local pid
-  pid=$(owner_pid "$1")
+  pid=$(name_owner_pid "$1")
   [[ -n $pid ]] || return 0
   kill "$pid"
-  for ((i = 0; i < 200; ++i)); do [[ -z $(owner_pid "$1") ]] && return 0; sleep 0.05; done
+  for ((i = 0; i < 200; ++i)); do [[ -z $(name_owner_pid "$1") ]] && return 0; sleep 0.05; done
 }
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 # activation NAME MODE PATH STARTS: median ms from the first call to its answer

@@ -11,7 +11,7 @@
 # line; the clipboard is a fake Klipper on the private bus, then a stand-in
 # xclip on PATH.
 set -uo pipefail
-[[ -n ${TRACE_SEARCH:-} ]] && PS4='+ $(date +%M:%S.%N | cut -c1-9) ' && set -x
+source "$(dirname "${BASH_SOURCE[0]}")/../support/session_bus.sh"
 
 if [[ ${1:-} != inside ]]; then
   build=$1
@@ -40,21 +40,7 @@ cat >"$work/xclip.tmp" && mv "$work/xclip.tmp" "$work/xclip"
 STANDIN
   chmod +x "$prefix/bin/unitora" "$work/bin/xclip"
 
-  cat >"$work/session.conf" <<CONF
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:tmpdir=$work</listen>
-  <auth>EXTERNAL</auth>
-  <servicedir>$prefix/share/dbus-1/services</servicedir>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-CONF
+  session_bus_config "$work/session.conf" "$work" "$prefix/share/dbus-1/services"
   # The bus hands its own environment to what it starts: an X display for the
   # clipboard fallback, the stand-in xclip first on PATH, a locale whose
   # decimal mark is the point.
@@ -99,7 +85,7 @@ grep -q '^NoDisplay=true' "$prefix/share/applications/$(key "$ini" DesktopId)" \
 krunner() { gdbus call --session --dest "$name" --object-path "$krunner_path" --method "org.kde.krunner1.$1" "${@:2}"; }
 gnome() { gdbus call --session --dest "$name" --object-path "$gnome_path" --method "org.gnome.Shell.SearchProvider2.$1" "${@:2}"; }
 bus() { gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus --method "org.freedesktop.DBus.$1" "${@:2}"; }
-owner_pid() { bus GetConnectionUnixProcessID "$name" 2>/dev/null | sed -n 's/^(uint32 \([0-9]*\),)$/\1/p'; }
+owner_pid() { name_owner_pid "$name"; }
 
 # The results of a Match reply, one a line: ID<TAB>TEXT<TAB>ICON<TAB>TYPE<TAB>RELEVANCE<TAB>SUBTEXT.
 matches() {
