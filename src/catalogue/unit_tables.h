@@ -238,7 +238,7 @@ inline constexpr auto EnergyUnits = std::to_array<TUnitEntry>({
     {"calorie",         0.238845896627L,     "cal",                              "calories"},
     {"BTU",             0.000947817120313L,  "Btu",                              "BTUs|British thermal unit|British thermal units"},
     {"foot-pound",      0.737562149277L,     "ft·lbf|ft-lbf|ft lbf|ft-lb|ft·lb", "foot-pounds|foot pound|foot pounds"},
-    {"inch-pound",      8.85074579134L,      "in·lbf|in-lbf|in lbf|in-lb|in·lb", "inch-pounds|inch pound|inch pounds"},
+    {"inch-pound",      8.85074579134L,      "in·lbf|in-lbf|in-lb|in·lb",        "inch-pounds|inch pound|inch pounds"},
     {"therm",           9.47813394499E-9L,   "thm",                              "therms"},
     {"MeV",             6241457005720.0L,    "",                                 "megaelectronvolt|megaelectronvolts"},
     {"keV",             6241457005720000.0L, "",                                 "kiloelectronvolt|kiloelectronvolts"},

@@ -20,6 +20,8 @@
 
 #include "catalogue/characters.h"
 #include "conversion/convert.h"
+#include "conversion/query.h"
+#include "unitora-convert/query_form.h"
 #include "unitora-convert/unit_lookup.h"
 #include "catalogue/unit_tables.h"
 #include "version.h"
@@ -41,6 +43,7 @@ constexpr std::size_t MaxLineLength = std::size_t{16} << 20;
 const char* const HelpText =
     "Usage: unitora-convert [--category NAME] [--decimal-mark C] VALUE FROM TO\n"
     "       unitora-convert [--category NAME] [--decimal-mark C] - FROM TO\n"
+    "       unitora-convert [--category NAME] [--decimal-mark C] QUERY...\n"
     "       unitora-convert --batch [--decimal-mark C]\n"
     "       unitora-convert --list [CATEGORY]\n"
     "\n"
@@ -49,12 +52,20 @@ const char* const HelpText =
     "\"invalid number\"). A unit is given by its name as --list shows it, in\n"
     "any letter case (meter2, meter3 and Reaumur may be typed for meter²,\n"
     "meter³ and Réaumur), by a spelled-out name such as \"feet\" or \"miles per\n"
-    "hour\", or by its symbol exactly as written: km, mL, lb, °C or degC, K.\n"
+    "hour\", or by its symbol: km, mL, lb, °C or degC, K. Symbols take any\n"
+    "letter case (KM, kwh) except where case tells them apart (mm, Mm; c, C).\n"
     "The category is found from the units unless --category is given (a name\n"
     "or 0-12); with --category a unit may also be given by its index.\n"
     "VALUE is read as the window reads it: \".\" is its decimal point. A VALUE\n"
     "of - reads values from standard input, one a line, and writes one result\n"
     "line for each, as --batch does.\n"
+    "\n"
+    "A QUERY is the conversion as a person types it, in one word or several:\n"
+    "\"5 km in mi\", \"5km mi\", \"5 kilometres to miles\", \"100 °F -> °C\",\n"
+    "\"12 in in cm\". Between the units may stand in, to, into, an arrow (→, ->,\n"
+    "=>, >) or nothing; the value may also take the decimal mark of results.\n"
+    "When the words read two ways, the reading whose units share a category\n"
+    "counts, then the longer first unit (\"1 lb t\" is a troy pound).\n"
     "\n"
     "Options:\n"
     "  --category NAME     the category of FROM and TO (or of --list)\n"
@@ -462,17 +473,47 @@ Resolved Resolve(std::string_view categoryName, std::string_view from, std::stri
     return r;
 }
 
+int ConvertResolved(const Resolved& r, std::string_view value);
+
 int ConvertOne(std::string_view categoryName, const std::vector<std::string_view>& args) {
     const Resolved r = Resolve(categoryName, args[1], args[2]);
     if (!r.error.empty()) return UsageError(r.error);
-    if (args[0] == "-") {
+    return ConvertResolved(r, args[0]);
+}
+
+// The words as one query. What does not read as one is cut the plain way
+// and handed to VALUE FROM TO, whose messages say what is wrong.
+int ConvertQuery(std::string_view categoryName, const std::vector<std::string_view>& args) {
+    const std::string text = JoinWords(args);
+    std::optional<int> category;
+    if (!categoryName.empty()) {
+        category = FindCategory(categoryName);
+        if (!category) return UsageError(UnknownCategoryMessage(categoryName));
+    }
+    const auto readings = ReadQuery(text, {DecimalMark()});
+    if (!readings.empty() && readings.front().exact &&
+        (!category || *category == readings.front().category)) {
+        const QueryReading& reading = readings.front();
+        Resolved r;
+        r.category = reading.category;
+        r.indexes[0] = reading.unitIn;
+        r.indexes[1] = reading.unitOut;
+        return ConvertResolved(r, reading.value);
+    }
+    const auto words = PlainQueryWords(text);
+    if (!words) return UsageError("expected VALUE FROM TO, or a query such as '5 km in mi'");
+    return ConvertOne(categoryName, {words->value, words->from, words->to});
+}
+
+int ConvertResolved(const Resolved& r, std::string_view value) {
+    if (value == "-") {
         Output out;
         const bool readOk = ForEachInputLine(out, [&](std::string_view line) {
             ConvertLine(out, r.category, line, r.indexes[0], r.indexes[1]);
         });
         return FinishReading(out, readOk);
     }
-    const ConvertOutcome result = ConvertText(r.category, args[0], r.indexes[0], r.indexes[1]);
+    const ConvertOutcome result = ConvertText(r.category, value, r.indexes[0], r.indexes[1]);
     if (result.ec == Overflow) {
         std::fprintf(stderr, "%.*s.\n", static_cast<int>(OverflowMessage.size()), OverflowMessage.data());
         return ExitOverflow;
@@ -560,8 +601,10 @@ int Main(int argc, char** argv) {
             return UsageError("--batch reads its conversions from standard input");
         return RunBatch();
     }
-    if (positional.size() != 3) return UsageError("expected VALUE FROM TO");
-    return ConvertOne(categoryName, positional);
+    if (positional.empty()) return UsageError("expected VALUE FROM TO");
+    if (positional.size() == 3 && !HoldsValueWithUnit(positional[0], DecimalMark()))
+        return ConvertOne(categoryName, positional);
+    return ConvertQuery(categoryName, positional);
 }
 
 } // namespace
