@@ -523,9 +523,13 @@ const Row ArabicMark[] = {
 TEST(ReadQuery, TheLocalesDecimalMarkIsReadAsThePoint) {
     for (const Row& row : CommaMark) ExpectReading(row, {","});
     for (const Row& row : ArabicMark) ExpectReading(row, {"\u066B"});
-    // An empty mark means the point alone.
-    ExpectReading({"5,5 km in mi", None}, {""});
-    ExpectReading({"5.5 km in mi", Length, "kilometer", "mile", "5.5"}, {""});
+    // An empty mark, or one a number is made of, means the point alone.
+    for (const char* mark : {"", "e", "E", "5", "-", "+", " ", "\t"}) {
+        ExpectReading({"5,5 km in mi", None}, {mark});
+        ExpectReading({"5.5 km in mi", Length, "kilometer", "mile", "5.5"}, {mark});
+        ExpectReading({"5e3 km in mi", Length, "kilometer", "mile", "5e3"}, {mark});
+        ExpectReading({"-5 km in mi", Length, "kilometer", "mile", "-5"}, {mark});
+    }
 }
 
 // Every list name, symbol and other name of every unit, alone, joined to
