@@ -28,6 +28,8 @@ packages=(
   units
   # character maps for the locale tests (a comma as decimal mark)
   locales
+  # the search provider's test: a private session bus and gdbus
+  dbus libglib2.0-bin
 )
 
 missing=()

@@ -42,4 +42,37 @@ constexpr Utf8Char DecodeUtf8(std::string_view text) {
 // A to Z made a to z; every other byte as it is, whatever the locale.
 constexpr char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
+// How unit names are compared when letter case does not count: ASCII letters
+// lower-cased, ² and ³ read as 2 and 3 and é or É as e, so that "METER2" and
+// "reaumur" can be typed on any keyboard. FoldStep gives the folded byte for
+// the start of `text` and how many bytes of it that byte stands for (0 for
+// empty text).
+struct FoldedByte {
+    char byte;
+    std::size_t length;
+};
+
+constexpr FoldedByte FoldStep(std::string_view text) {
+    if (text.empty()) return {0, 0};
+    if (text.size() >= 2) {
+        const auto lead = static_cast<unsigned char>(text[0]);
+        const auto next = static_cast<unsigned char>(text[1]);
+        if (lead == 0xC2 && next == 0xB2) return {'2', 2};
+        if (lead == 0xC2 && next == 0xB3) return {'3', 2};
+        if (lead == 0xC3 && (next == 0xA9 || next == 0x89)) return {'e', 2};
+    }
+    return {LowerAscii(text[0]), 1};
+}
+
+// Whether two texts are equal once folded.
+constexpr bool FoldedEqual(std::string_view a, std::string_view b) {
+    while (!a.empty() && !b.empty()) {
+        const FoldedByte x = FoldStep(a), y = FoldStep(b);
+        if (x.byte != y.byte) return false;
+        a.remove_prefix(x.length);
+        b.remove_prefix(y.length);
+    }
+    return a.empty() && b.empty();
+}
+
 } // namespace unitora

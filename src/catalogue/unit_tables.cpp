@@ -1,5 +1,7 @@
 #include "catalogue/unit_tables.h"
 
+#include <algorithm>
+#include <array>
 #include <limits>
 
 namespace unitora {
@@ -10,10 +12,7 @@ constexpr std::string_view CategoryNames[CategoryCount] = {
     "Energy", "Power", "Pressure", "Temperature", "Angle", "Light",
 };
 
-constexpr std::span<const TUnitEntry> Tables[CategoryCount] = {
-    LengthUnits, AreaUnits,  VolumeUnits,   TimeUnits,        SpeedUnits, MassUnits,  ForceUnits,
-    EnergyUnits, PowerUnits, PressureUnits, TemperatureUnits, AngleUnits, LightUnits,
-};
+constexpr const auto& Tables = CategoryTables;
 
 // The first broken invariant of one entry, or nullptr.
 constexpr const char* EntryFault(int category, const TUnitEntry& entry) {
@@ -28,6 +27,82 @@ constexpr const char* EntryFault(int category, const TUnitEntry& entry) {
     }
     return nullptr;
 }
+
+// Calls f(text, caseCounts) for every spelling of a unit: its list name,
+// symbols and other names.
+template <class F>
+constexpr void ForEachSpelling(const TUnitEntry& entry, F&& f) {
+    f(entry.Name, false);
+    ForEachListItem(entry.Symbols, [&](std::string_view listed) {
+        const SymbolSpelling symbol = ReadSymbol(listed);
+        f(symbol.text, symbol.caseCounts);
+    });
+    ForEachListItem(entry.Names, [&](std::string_view name) { f(name, false); });
+}
+
+// A spelling must be words separated by single spaces, and must not start
+// as a number does, so that a value written against it ("5km") reads apart.
+constexpr bool SpellingWellFormed(std::string_view text) {
+    if (text.empty() || text.front() == ' ' || text.back() == ' ') return false;
+    if (text.find("  ") != std::string_view::npos || text.find('=') != std::string_view::npos) return false;
+    const char first = text.front();
+    return !(first >= '0' && first <= '9') && first != '.' && first != '+' && first != '-';
+}
+
+// Whether a person could type something that matches both spellings.
+constexpr bool SpellingsClash(std::string_view a, bool aCase, std::string_view b, bool bCase) {
+    return a == b || (!aCase && !bCase && FoldedEqual(a, b));
+}
+
+struct Spelling {
+    std::string_view text;
+    bool caseCounts;
+    std::size_t unit;
+};
+
+// The first unit of a table with a malformed spelling, a spelling repeated in
+// its own row, or one that another unit of the table shares; the table's
+// size when there is none.
+constexpr std::size_t SpellingFault(std::span<const TUnitEntry> table) {
+    std::array<Spelling, 256> all{};
+    std::size_t count = 0;
+    bool full = false;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        ForEachSpelling(table[i], [&](std::string_view text, bool caseCounts) {
+            if (count == all.size())
+                full = true;
+            else
+                all[count++] = {text, caseCounts, i};
+        });
+    }
+    if (full) return 0;
+    std::size_t first = table.size();
+    for (std::size_t a = 0; a < count; ++a) {
+        if (!SpellingWellFormed(all[a].text)) first = std::min(first, all[a].unit);
+        for (std::size_t b = a + 1; b < count; ++b) {
+            const bool clash = all[a].unit == all[b].unit ? all[a].text == all[b].text
+                                                          : SpellingsClash(all[a].text, all[a].caseCounts,
+                                                                           all[b].text, all[b].caseCounts);
+            if (clash) first = std::min(first, all[a].unit);
+        }
+    }
+    return first;
+}
+
+// One check for each table, so that a failure names the table and the row.
+static_assert(SpellingFault(LengthUnits) == LengthUnits.size());
+static_assert(SpellingFault(AreaUnits) == AreaUnits.size());
+static_assert(SpellingFault(VolumeUnits) == VolumeUnits.size());
+static_assert(SpellingFault(TimeUnits) == TimeUnits.size());
+static_assert(SpellingFault(SpeedUnits) == SpeedUnits.size());
+static_assert(SpellingFault(MassUnits) == MassUnits.size());
+static_assert(SpellingFault(ForceUnits) == ForceUnits.size());
+static_assert(SpellingFault(EnergyUnits) == EnergyUnits.size());
+static_assert(SpellingFault(PowerUnits) == PowerUnits.size());
+static_assert(SpellingFault(PressureUnits) == PressureUnits.size());
+static_assert(SpellingFault(TemperatureUnits) == TemperatureUnits.size());
+static_assert(SpellingFault(AngleUnits) == AngleUnits.size());
+static_assert(SpellingFault(LightUnits) == LightUnits.size());
 
 constexpr bool AllEntriesSound() {
     for (int category = 0; category < CategoryCount; ++category)

@@ -1,6 +1,7 @@
-// The converter's table of symbols and spelled-out names: every alias finds
-// its own unit, none means two units of one category, and the lookup keeps
-// symbols' letter case while names take any.
+// The converter's lookup over the catalogue's symbols and spelled-out names:
+// every spelling finds its own unit, none means two units of one category,
+// and the lookup keeps the letter case of symbols whose case carries meaning
+// while names and other symbols take any.
 #include "unitora-convert/unit_lookup.h"
 
 #include <gtest/gtest.h>
@@ -8,51 +9,34 @@
 #include <vector>
 #include <string>
 
-#include "unitora-convert/unit_aliases.h"
 #include "catalogue/unit_tables.h"
+#include "conversion/unit_names.h"
 
 namespace unitora::cli {
 namespace {
 
-int TableIndex(Category category, std::string_view name) {
-    const auto table = UnitTable(category);
-    for (std::size_t i = 0; i < table.size(); ++i)
-        if (table[i].Name == name) return static_cast<int>(i);
-    return -1;
-}
-
-TEST(UnitAliases, OneRowForEveryUnitInCatalogueOrder) {
-    const auto rows = AliasTable();
-    ASSERT_EQ(rows.size(), static_cast<std::size_t>(TotalUnitCount()));
-    std::size_t at = 0;
-    for (int c = 0; c < CategoryCount; ++c) {
-        for (const auto& entry : UnitTable(c)) {
-            EXPECT_EQ(rows[at].category, c) << entry.Name;
-            EXPECT_EQ(rows[at].unit, entry.Name);
-            ++at;
+TEST(UnitAliases, EverySpellingFindsItsOwnUnitAndNoOther) {
+    for (int category = 0; category < CategoryCount; ++category) {
+        const auto table = UnitTable(category);
+        for (std::size_t i = 0; i < table.size(); ++i) {
+            const int index = static_cast<int>(i);
+            const auto check = [&](std::string_view alias) {
+                ASSERT_FALSE(alias.empty()) << table[i].Name << ": an empty alias";
+                EXPECT_EQ(FindUnitIn(category, alias), index) << "'" << alias << "' of " << table[i].Name;
+                EXPECT_EQ(MatchingUnitsIn(category, alias), std::vector<int>{index})
+                    << "'" << alias << "' must mean " << table[i].Name << " alone in "
+                    << CategoryName(category);
+                // Anywhere else it may name a unit of another category only.
+                bool own = false;
+                for (const UnitRef& unit : FindUnits(alias)) {
+                    if (unit.category == category) own = unit.index == index;
+                }
+                EXPECT_TRUE(own) << alias;
+            };
+            check(table[i].Name);
+            ForEachSymbol(table[i], check);
+            ForEachListItem(table[i].Names, check);
         }
-    }
-}
-
-TEST(UnitAliases, EveryAliasFindsItsOwnUnitAndNoOther) {
-    for (const UnitAliases& row : AliasTable()) {
-        const int index = TableIndex(row.category, row.unit);
-        ASSERT_GE(index, 0) << row.unit;
-        const auto check = [&](std::string_view alias) {
-            ASSERT_FALSE(alias.empty()) << row.unit << ": an empty alias";
-            EXPECT_EQ(FindUnitIn(row.category, alias), index) << "'" << alias << "' of " << row.unit;
-            EXPECT_EQ(MatchingUnitsIn(row.category, alias), std::vector<int>{index})
-                << "'" << alias << "' must mean " << row.unit << " alone in " << CategoryName(row.category);
-            // Anywhere else it may name a unit of another category only.
-            bool own = false;
-            for (const UnitRef& unit : FindUnits(alias)) {
-                if (unit.category == row.category) own = unit.index == index;
-            }
-            EXPECT_TRUE(own) << alias;
-        };
-        check(row.unit);
-        ForEachAlias(row.symbols, check);
-        ForEachAlias(row.names, check);
     }
 }
 
@@ -69,7 +53,17 @@ TEST(UnitAliases, SymbolsKeepTheirCaseAndNamesTakeAny) {
         {"c", Speed, "c (light)"},
         {"C", Temperature, "Celsius"},
         {"km", Length, "kilometer"},
-        {"KM", -1, nullptr},
+        {"KM", Length, "kilometer"},
+        {"Km", Length, "kilometer"},
+        {"mL", Volume, "milliliter"},
+        {"ML", -1, nullptr},
+        {"LB", Mass, "pound"},
+        {"GAL", Volume, "gallon"},
+        {"HP", Power, "horsepower"},
+        {"Cal", Energy, "kilocalorie"},
+        {"CAL", Energy, "calorie"},
+        {"kilometres", Length, "kilometer"},
+        {"sq ft", Area, "foot²"},
         {"KILOMETERS", Length, "kilometer"},
         {"Miles Per Hour", Speed, "mile/hour"},
         {"feet", Length, "foot"},
@@ -82,7 +76,8 @@ TEST(UnitAliases, SymbolsKeepTheirCaseAndNamesTakeAny) {
         {"L", Volume, "liter"},
         {"l", Volume, "liter"},
         {"kWh", Energy, "kilowatt-hour"},
-        {"kwh", -1, nullptr},
+        {"kwh", Energy, "kilowatt-hour"},
+        {"KWH", Energy, "kilowatt-hour"},
     };
     for (const Case& c : cases) {
         const auto found = FindUnits(c.text);

@@ -20,9 +20,11 @@
 
 #include "catalogue/characters.h"
 #include "conversion/convert.h"
+#include "conversion/query.h"
+#include "unitora-convert/query_form.h"
+#include "unitora-convert/usage_text.h"
 #include "unitora-convert/unit_lookup.h"
 #include "catalogue/unit_tables.h"
-#include "version.h"
 
 namespace {
 
@@ -37,52 +39,6 @@ constexpr int ExitOverflow = 3;
 // Longest input line kept, line end excluded; a longer one is skipped with
 // one error line, so that memory stays bounded whatever the input.
 constexpr std::size_t MaxLineLength = std::size_t{16} << 20;
-
-const char* const HelpText =
-    "Usage: unitora-convert [--category NAME] [--decimal-mark C] VALUE FROM TO\n"
-    "       unitora-convert [--category NAME] [--decimal-mark C] - FROM TO\n"
-    "       unitora-convert --batch [--decimal-mark C]\n"
-    "       unitora-convert --list [CATEGORY]\n"
-    "\n"
-    "Converts VALUE from unit FROM to unit TO and prints the result as the\n"
-    "Unitora window shows it (ten significant digits, \"INF\", or\n"
-    "\"invalid number\"). A unit is given by its name as --list shows it, in\n"
-    "any letter case (meter2, meter3 and Reaumur may be typed for meter²,\n"
-    "meter³ and Réaumur), by a spelled-out name such as \"feet\" or \"miles per\n"
-    "hour\", or by its symbol exactly as written: km, mL, lb, °C or degC, K.\n"
-    "The category is found from the units unless --category is given (a name\n"
-    "or 0-12); with --category a unit may also be given by its index.\n"
-    "VALUE is read as the window reads it: \".\" is its decimal point. A VALUE\n"
-    "of - reads values from standard input, one a line, and writes one result\n"
-    "line for each, as --batch does.\n"
-    "\n"
-    "Options:\n"
-    "  --category NAME     the category of FROM and TO (or of --list)\n"
-    "  --decimal-mark C    the decimal mark of results (default: the locale's);\n"
-    "                      one printable character, not a digit, sign, E, e\n"
-    "                      or blank\n"
-    "  --list [CATEGORY]   print the categories and their units with indexes\n"
-    "  --batch             convert lines CATEGORY<TAB>IN<TAB>OUT<TAB>TEXT from\n"
-    "                      standard input, one output line for each: the\n"
-    "                      result (empty when there is none), or \"error: \"\n"
-    "                      and the reason. IN and OUT are names, symbols or\n"
-    "                      indexes (-1: no selection); TEXT is the rest of the\n"
-    "                      line. Lines end in LF or CR LF and hold at most\n"
-    "                      16777216 bytes.\n"
-    "  --help              show this help\n"
-    "  --version           show the version\n"
-    "  --                  end of options (for values starting with \"--\")\n"
-    "\n"
-    "Exit status: 0 a number (or no output), 1 \"invalid number\",\n"
-    "2 usage error or failure to read or write, 3 floating point overflow.\n";
-
-const char* const VersionText = "unitora-convert (Unitora) " UNITORA_VERSION
-                                "\n"
-                                "Copyright (C) 2026 the Unitora developers.\n"
-                                "License GPLv3+: GNU GPL version 3 or later "
-                                "<https://gnu.org/licenses/gpl.html>.\n"
-                                "This is free software: you are free to change and redistribute it.\n"
-                                "There is NO WARRANTY, to the extent permitted by law.\n";
 
 int UsageError(const std::string& message) {
     std::fprintf(stderr, "unitora-convert: %s\n", message.c_str());
@@ -471,17 +427,47 @@ Resolved Resolve(std::string_view categoryName, std::string_view from, std::stri
     return r;
 }
 
+int ConvertResolved(const Resolved& r, std::string_view value);
+
 int ConvertOne(std::string_view categoryName, const std::vector<std::string_view>& args) {
     const Resolved r = Resolve(categoryName, args[1], args[2]);
     if (!r.error.empty()) return UsageError(r.error);
-    if (args[0] == "-") {
+    return ConvertResolved(r, args[0]);
+}
+
+// The words as one query. What does not read as one is cut the plain way
+// and handed to VALUE FROM TO, whose messages say what is wrong.
+int ConvertQuery(std::string_view categoryName, const std::vector<std::string_view>& args) {
+    const std::string text = JoinWords(args);
+    std::optional<int> category;
+    if (!categoryName.empty()) {
+        category = FindCategory(categoryName);
+        if (!category) return UsageError(UnknownCategoryMessage(categoryName));
+    }
+    const auto readings = ReadQuery(text, {DecimalMark()});
+    if (!readings.empty() && readings.front().exact &&
+        (!category || *category == readings.front().category)) {
+        const QueryReading& reading = readings.front();
+        Resolved r;
+        r.category = reading.category;
+        r.indexes[0] = reading.unitIn;
+        r.indexes[1] = reading.unitOut;
+        return ConvertResolved(r, reading.value);
+    }
+    const auto words = PlainQueryWords(text);
+    if (!words) return UsageError("expected VALUE FROM TO, or a query such as '5 km in mi'");
+    return ConvertOne(categoryName, {words->value, words->from, words->to});
+}
+
+int ConvertResolved(const Resolved& r, std::string_view value) {
+    if (value == "-") {
         Output out;
         const bool readOk = ForEachInputLine(out, [&](std::string_view line) {
             ConvertLine(out, r.category, line, r.indexes[0], r.indexes[1]);
         });
         return FinishReading(out, readOk);
     }
-    const ConvertOutcome result = ConvertText(r.category, args[0], r.indexes[0], r.indexes[1]);
+    const ConvertOutcome result = ConvertText(r.category, value, r.indexes[0], r.indexes[1]);
     if (result.ec == Overflow) {
         std::fprintf(stderr, "%.*s.\n", static_cast<int>(OverflowMessage.size()), OverflowMessage.data());
         return ExitOverflow;
@@ -569,8 +555,10 @@ int Main(int argc, char** argv) {
             return UsageError("--batch reads its conversions from standard input");
         return RunBatch();
     }
-    if (positional.size() != 3) return UsageError("expected VALUE FROM TO");
-    return ConvertOne(categoryName, positional);
+    if (positional.empty()) return UsageError("expected VALUE FROM TO");
+    if (positional.size() == 3 && !HoldsValueWithUnit(positional[0], DecimalMark()))
+        return ConvertOne(categoryName, positional);
+    return ConvertQuery(categoryName, positional);
 }
 
 } // namespace

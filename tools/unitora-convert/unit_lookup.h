@@ -1,8 +1,10 @@
 #pragma once
-// Finding categories and units by what a person or a script types: list
-// names and spelled-out names (plurals and the like) in any letter case, the
-// ASCII spellings meter2, meter3 and Reaumur, customary symbols exactly as
-// written (km, mL, °C), or (where a category is known) a unit's index.
+// Finding categories and units by what a person or a script types: the
+// catalogue's list names, symbols and other names through the program's one
+// unit matcher (conversion/unit_names.h: names in any letter case, the ASCII
+// spellings meter2, meter3 and Reaumur, symbols in any case unless their
+// case carries meaning, as in mm or mL), or (where a category is known) a
+// unit's index.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,7 +25,7 @@ std::optional<int> FindCategory(std::string_view text);
 std::optional<int> FindUnitIn(int category, std::string_view text);
 
 // Every unit of one category that a name or symbol (not an index) matches;
-// the alias table makes that one at most.
+// the catalogue makes that one at most.
 std::vector<int> MatchingUnitsIn(int category, std::string_view text);
 
 // The units a name or symbol means, at most one in each category, in
