@@ -17,6 +17,8 @@ packages=(
   fonts-liberation fonts-dejavu-core
   # real-window tests, screenshots and desktop-file checks
   xvfb xdotool xclip x11-utils x11-apps imagemagick
+  # a private session bus for the tests of the one window per session
+  dbus-daemon
   desktop-file-utils appstream man-db
   # the Debian package: CPack's library dependencies (dpkg-shlibdeps, file)
   # and the package checker
