@@ -1,6 +1,7 @@
 # The Debian package. `cpack -G DEB` in the build folder packs what
-# `cmake --install` installs (program, unitora-convert, help collection,
-# desktop entry, icons, AppStream metadata, manual pages) under /usr into
+# `cmake --install` installs (program, unitora-convert, the search provider
+# and its launcher files, help collection, desktop entry, icons, AppStream
+# metadata, manual pages) under /usr into
 # unitora_<version>_<arch>.deb. dpkg-shlibdeps (dpkg-dev) computes the
 # libraries it needs; the Depends list adds what is loaded at run time and so
 # invisible to the linker.
@@ -21,7 +22,8 @@ unit you want, and read the result at once, to ten significant digits. Every
 category remembers its units and last value between runs.
 
 The package also holds unitora-convert, which runs the same conversions on
-the command line.")
+the command line, and a search provider that answers a conversion typed into
+KRunner or GNOME Shell's overview, such as \"5 km in mi\".")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS

@@ -17,8 +17,6 @@ packages=(
   fonts-liberation fonts-dejavu-core
   # real-window tests, screenshots and desktop-file checks
   xvfb xdotool xclip x11-utils x11-apps imagemagick
-  # a private session bus for the tests of the one window per session
-  dbus-daemon
   desktop-file-utils appstream man-db
   # the Debian package: CPack's library dependencies (dpkg-shlibdeps, file)
   # and the package checker
@@ -27,6 +25,9 @@ packages=(
   units
   # character maps for the locale tests (a comma as decimal mark)
   locales
+  # private session buses (the search provider's test, the one window per
+  # session) and gdbus
+  dbus libglib2.0-bin
 )
 
 missing=()

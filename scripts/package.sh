@@ -26,6 +26,11 @@ for file in \
   ./usr/share/icons/hicolor/scalable/apps/unitora.svg \
   ./usr/share/man/man1/unitora.1.gz \
   ./usr/share/man/man1/unitora-convert.1.gz \
+  ./usr/share/man/man1/unitora-search-provider.1.gz \
+  ./usr/libexec/unitora-search-provider \
+  ./usr/share/dbus-1/services/io.github.unitora.Unitora.SearchProvider.service \
+  ./usr/share/krunner/dbusplugins/unitora.desktop \
+  ./usr/share/gnome-shell/search-providers/io.github.unitora.Unitora.SearchProvider.ini \
   ./usr/share/doc/unitora/copyright \
   ./usr/share/doc/unitora/changelog.gz
 do
@@ -36,9 +41,16 @@ done
 grep -qE '^\./usr/lib(/[^/]+)?/unitora/plugins/libunitora-help\.so$' <<<"$contents" \
   || { echo "package: the help module is missing"; status=1; }
 
+# The session bus starts the search provider from the path its service file
+# names, which must be the packaged program's.
+service=$(dpkg-deb --fsys-tarfile "$deb" |
+  tar -xO ./usr/share/dbus-1/services/io.github.unitora.Unitora.SearchProvider.service 2>/dev/null)
+grep -qx 'Exec=/usr/libexec/unitora-search-provider' <<<"$service" \
+  || { echo "package: the search provider's service file does not start /usr/libexec/unitora-search-provider"; status=1; }
+
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "package: Depends: $depends"
-for needed in libqt6widgets6 libqt6help6 qt6-qpa-plugins libqt6sql6-sqlite fonts-liberation; do
+for needed in libqt6widgets6 libqt6dbus6 libqt6help6 qt6-qpa-plugins libqt6sql6-sqlite fonts-liberation; do
   grep -qE "(^|, )$needed( |,|$)" <<<"$depends" || { echo "package: Depends lacks $needed"; status=1; }
 done
 

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Checks that every include of the program's own headers points down the
-# layers, never up or sideways, and that the core folders use no Qt.
+# layers, never up or sideways, that the core folders use no Qt, and that the
+# Qt programs among the tools use Qt Core and Qt D-Bus only.
 #   usage: check_includes.sh SOURCE_ROOT
 # Each rule names a folder (or file), then the include prefixes its files may
 # use. A file takes the most specific rule that matches its path.
@@ -22,8 +23,13 @@ src/ui                 catalogue/ conversion/ settings/ ui/ version.h
 src/main.cpp           ui/app/
 tools/help-reference   catalogue/ conversion/
 tools/unitora-convert  catalogue/ conversion/ unitora-convert/ version.h
+tools/unitora-search-provider  catalogue/ conversion/ unitora-search-provider/ version.h
 '
-core='src/catalogue src/conversion src/settings tools'
+# Folders and files that build without Qt; a Qt program among the tools is
+# left out of its folder's check, all but the files named here.
+core='src/catalogue src/conversion src/settings tools
+      tools/unitora-search-provider/answers.h tools/unitora-search-provider/answers.cpp'
+qt_programs='tools/unitora-search-provider'
 
 allowed() { # file -> allowed prefixes of the longest matching rule
     echo "$rules" | awk -v f="$1" '
@@ -52,11 +58,39 @@ for file in $files; do
         fi
     done
 done
+qt_include='^[[:space:]]*#[[:space:]]*include[[:space:]]*<Q'
+in_qt_program() {
+    for program in $qt_programs; do
+        case $1 in "$program"/*) return 0 ;; esac
+    done
+    return 1
+}
 for folder in $core; do
-    if grep -rln '^[[:space:]]*#[[:space:]]*include[[:space:]]*<Q' "$folder"; then
-        echo "^ Qt included in $folder, which must build without it"
+    for file in $(find "$folder" -name '*.h' -o -name '*.cpp' | sort); do
+        [ "$file" != "$folder" ] && in_qt_program "$file" && continue
+        if grep -l "$qt_include" "$file"; then
+            echo "^ Qt included in $file, which must build without it"
+            failures=$((failures + 1))
+        fi
+    done
+done
+# A Qt program without a display: every Qt header it includes is one of Qt
+# Core's or Qt D-Bus's, as the installed headers show.
+qt_headers=$(qtpaths6 --query QT_INSTALL_HEADERS 2>/dev/null || true)
+if [ -z "$qt_headers" ] || [ ! -d "$qt_headers/QtCore" ]; then
+    echo "Qt's headers not found (qtpaths6), so the Qt programs' includes are unchecked"
+    failures=$((failures + 1))
+fi
+for file in $(find $qt_programs -name '*.h' -o -name '*.cpp' | sort); do
+    for header in $(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*<\(Q[^>]*\)>.*/\1/p' "$file"); do
+        case $header in
+        QtCore/* | QtDBus/*) continue ;;
+        */*) ;;
+        *) [ -e "$qt_headers/QtCore/$header" ] || [ -e "$qt_headers/QtDBus/$header" ] && continue ;;
+        esac
+        echo "$file: includes <$header>, which is neither Qt Core's nor Qt D-Bus's"
         failures=$((failures + 1))
-    fi
+    done
 done
 if [ $failures -ne 0 ]; then
     echo "$failures include(s) against the layers"

@@ -1,0 +1,37 @@
+#pragma once
+// GNOME Shell's search provider interface (org.gnome.Shell.SearchProvider2).
+// The Shell splits what is typed into terms at blanks; they are joined again
+// with single spaces and read as one query.
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+namespace unitora::search {
+
+class GnomeSearchProvider : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.gnome.Shell.SearchProvider2")
+
+public:
+    using QObject::QObject;
+
+public slots:
+    QStringList GetInitialResultSet(const QStringList& terms);
+    // Every query is answered afresh: answering costs less than filtering.
+    QStringList GetSubsearchResultSet(const QStringList& previousResults, const QStringList& terms);
+    // id, name ("3.106855961 mi"), description (the query), icon and
+    // clipboardText (the number, which the Shell copies on activation).
+    QList<QVariantMap> GetResultMetas(const QStringList& identifiers);
+    // The Shell has copied the result's clipboardText; this opens the window
+    // on the result's reading, with the value and both units filled in.
+    void ActivateResult(const QString& identifier, const QStringList& terms, uint timestamp);
+    // Opens the window on the query as typed.
+    void LaunchSearch(const QStringList& terms, uint timestamp);
+
+signals:
+    void Used(); // every call, for the idle exit
+};
+
+} // namespace unitora::search

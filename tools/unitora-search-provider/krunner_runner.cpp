@@ -1,0 +1,59 @@
+#include "unitora-search-provider/krunner_runner.h"
+
+#include <QStringList>
+#include <QtGlobal>
+
+#include "unitora-search-provider/answers.h"
+#include "unitora-search-provider/desktop_actions.h"
+
+namespace unitora::search {
+
+namespace {
+
+const QString CopyNumberAction = QStringLiteral("copy-number");
+const QString CopyWithUnitAction = QStringLiteral("copy-with-unit");
+
+} // namespace
+
+RemoteActions KRunnerRunner::Actions() {
+    emit Used();
+    return {{CopyNumberAction, QStringLiteral("Copy the number"), QStringLiteral("edit-copy")},
+            {CopyWithUnitAction, QStringLiteral("Copy the number with its unit"), QStringLiteral("measure")}};
+}
+
+RemoteMatches KRunnerRunner::Match(const QString& query) {
+    emit Used();
+    RemoteMatches matches;
+    for (const Answer& answer : AnswerQuery(Utf8(query))) {
+        RemoteMatch match;
+        match.id = QString::fromStdString(answer.id);
+        match.text = QString::fromStdString(answer.text);
+        match.iconName = QStringLiteral(UNITORA_ICON_NAME);
+        match.type = answer.reading.exact ? ExactMatch : HelperMatch;
+        match.relevance = answer.relevance;
+        match.properties.insert(QStringLiteral("subtext"), query);
+        matches.append(match);
+    }
+    return matches;
+}
+
+void KRunnerRunner::Run(const QString& matchId, const QString& actionId) {
+    emit Used();
+    const auto answer = AnswerFromId(Utf8(matchId));
+    if (!answer) return;
+    bool done = false;
+    if (actionId.isEmpty()) {
+        done = OpenWindowOn(*answer);
+    } else if (actionId == CopyNumberAction) {
+        done = CopyToClipboard(QString::fromStdString(answer->number));
+    } else if (actionId == CopyWithUnitAction) {
+        done = CopyToClipboard(QString::fromStdString(answer->text));
+    } else {
+        return;
+    }
+    if (!done) qWarning("unitora-search-provider: could not run action \"%s\"", qUtf8Printable(actionId));
+}
+
+void KRunnerRunner::Teardown() { emit Used(); }
+
+} // namespace unitora::search

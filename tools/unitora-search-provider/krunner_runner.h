@@ -1,0 +1,32 @@
+#pragma once
+// KRunner's D-Bus runner interface (org.kde.krunner1): the matches for what
+// is typed, the actions every match offers, and running a match or one of
+// its actions.
+#include <QObject>
+#include <QString>
+
+#include "unitora-search-provider/bus_types.h"
+
+namespace unitora::search {
+
+class KRunnerRunner : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.kde.krunner1")
+
+public:
+    using QObject::QObject;
+
+public slots:
+    RemoteActions Actions();
+    RemoteMatches Match(const QString& query);
+    // The default action (an empty actionId) opens the window on the match's
+    // reading; the others copy its number, or its number with the unit.
+    void Run(const QString& matchId, const QString& actionId);
+    // The end of a match session: nothing is kept between queries.
+    void Teardown();
+
+signals:
+    void Used(); // every call, for the idle exit
+};
+
+} // namespace unitora::search
