@@ -92,7 +92,7 @@ provider=$(sed -n 's/^BusName=//p' "$stage"/share/gnome-shell/search-providers/*
 [[ -n $provider ]] || { echo "the build installs no search provider"; exit 1; }
 
 source "$root/tests/support/private_xvfb.sh"
-source "$root/tests/support/private_bus.sh"
+source "$root/tests/support/session_bus.sh"
 
 # A home, runtime folder and settings of its own for one launcher.
 fresh_home() {
@@ -114,10 +114,7 @@ wait_for() {
   return 1
 }
 
-has_owner() {
-  gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
-    --method org.freedesktop.DBus.NameHasOwner "$1" | grep -q true
-}
+has_owner() { [[ -n $(name_owner_pid "$1") ]]; }
 
 # --- KRunner ---------------------------------------------------------------------
 krunner_part() {

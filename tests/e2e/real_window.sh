@@ -26,7 +26,7 @@ trap cleanup EXIT
 
 source "$(dirname "${BASH_SOURCE[0]}")/../support/private_xvfb.sh"
 start_private_xvfb "$work" 1024x768
-source "$(dirname "${BASH_SOURCE[0]}")/../support/private_bus.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/session_bus.sh"
 have_bus=yes
 start_private_bus "$work" || have_bus=no
 export XDG_CONFIG_HOME="$work/config"
