@@ -146,15 +146,15 @@ inline constexpr auto VolumeUnits = std::to_array<TUnitEntry>({
     {"inch³",         61023.7440947L, "in³|in3|in^3|cu in",      "inches³|cubic inch|cubic inches"},
     {"liter",         1000.0L,        "=L|=l|ltr",               "liters|litre|litres"},
     {"milliliter",    1000000.0L,     "=mL|=ml",                 "milliliters|millilitre|millilitres"},
-    {"gallon",        264.172052358L, "gal",                     "gallons|US gallon|US gallons"},
-    {"gallon (UK)",   219.969151526L, "imp gal",                 "UK gallon|UK gallons|imperial gallon|imperial gallons"},
+    {"gallon",        264.172052358L, "gal|gals|US gal",         "gallons|US gallon|US gallons"},
+    {"gallon (UK)",   219.969151526L, "imp gal|UK gal",          "UK gallon|UK gallons|imperial gallon|imperial gallons"},
     {"gallon (C)",    219.969248299L, "",                        "Canadian gallon|Canadian gallons"},
-    {"quart",         1056.68820943L, "qt",                      "quarts"},
-    {"pint",          2113.37641887L, "pt",                      "pints"},
-    {"cup",           4226.75283773L, "",                        "cups"},
-    {"ounce (fluid)", 33814.0227018L, "fl oz|floz|oz",           "fluid ounce|fluid ounces"},
+    {"quart",         1056.68820943L, "qt|qts",                  "quarts|US quart|US quarts"},
+    {"pint",          2113.37641887L, "pt|pts",                  "pints|US pint|US pints"},
+    {"cup",           4226.75283773L, "",                        "cups|US cup|US cups"},
+    {"ounce (fluid)", 33814.0227018L, "fl oz|floz|oz",           "fluid ounce|fluid ounces|US fluid ounce|US fluid ounces"},
     {"ounce (UK)",    35195.0642442L, "imp fl oz",               "UK fluid ounce|UK fluid ounces|imperial fluid ounce|imperial fluid ounces"},
-    {"tablespoon",    67628.0454037L, "tbsp",                    "tablespoons"},
+    {"tablespoon",    67628.0454037L, "tbsp|tbs",                "tablespoons"},
     {"teaspoon",      202884.136211L, "tsp",                     "teaspoons"},
     {"barrel",        6.28981077043L, "bbl",                     "barrels"},
     {"bushel",        28.3775933928L, "bu",                      "bushels"},
@@ -167,7 +167,7 @@ inline constexpr auto TimeUnits = std::to_array<TUnitEntry>({
     {"decade",              0.00027397260274L,   "",            "decades"},
     {"leapyear (366 days)", 0.00273224043716L,   "",            "leapyear|leapyears|leap year|leap years"},
     {"year (365 days)",     0.0027397260274L,    "yr|yrs",      "year|years"},
-    {"month (30 days)",     0.0333333333333L,    "mo",          "month|months"},
+    {"month (30 days)",     0.0333333333333L,    "mo|mos",      "month|months"},
     {"week",                0.142857142857L,     "wk|wks",      "weeks"},
     {"day",                 1.0L,                "=d",          "days"},
     {"hour",                24.0L,               "=h|hr|hrs",   "hours"},
@@ -198,18 +198,18 @@ inline constexpr auto SpeedUnits = std::to_array<TUnitEntry>({
 });
 
 inline constexpr auto MassUnits = std::to_array<TUnitEntry>({
-    {"kilogram",     1.0L,               "kg|kgs",   "kilograms|kilogramme|kilogrammes|kilo|kilos"},
-    {"gram",         1000.0L,            "=g",       "grams|gramme|grammes"},
-    {"pound",        2.20462262185L,     "lb|lbs",   "pounds"},
-    {"ounce",        35.2739619496L,     "oz",       "ounces"},
-    {"slug",         0.0685217658568L,   "",         "slugs"},
-    {"ton",          0.00110231131092L,  "tn",       "tons|short ton|short tons|US ton|US tons"},
-    {"ton (UK)",     0.000984206527611L, "=LT",      "long ton|long tons|UK ton|UK tons"},
-    {"ton (metric)", 0.001L,             "=t",       "tonne|tonnes|metric ton|metric tons"},
-    {"troy pound",   2.67922903577L,     "lb t",     "troy pounds"},
-    {"troy ounce",   32.1507484292L,     "oz t|ozt", "troy ounces"},
-    {"carat",        5000.0L,            "ct",       "carats"},
-    {"grain",        15432.3583529L,     "gr",       "grains"},
+    {"kilogram",     1.0L,               "kg|kgs",    "kilograms|kilogramme|kilogrammes|kilo|kilos"},
+    {"gram",         1000.0L,            "=g|gm|gms", "grams|gramme|grammes"},
+    {"pound",        2.20462262185L,     "lb|lbs",    "pounds"},
+    {"ounce",        35.2739619496L,     "oz|ozs",    "ounces"},
+    {"slug",         0.0685217658568L,   "",          "slugs"},
+    {"ton",          0.00110231131092L,  "tn",        "tons|short ton|short tons|US ton|US tons"},
+    {"ton (UK)",     0.000984206527611L, "=LT",       "long ton|long tons|UK ton|UK tons"},
+    {"ton (metric)", 0.001L,             "=t",        "tonne|tonnes|metric ton|metric tons"},
+    {"troy pound",   2.67922903577L,     "lb t",      "troy pounds"},
+    {"troy ounce",   32.1507484292L,     "oz t|ozt",  "troy ounces"},
+    {"carat",        5000.0L,            "ct",        "carats"},
+    {"grain",        15432.3583529L,     "gr",        "grains"},
 });
 
 inline constexpr auto ForceUnits = std::to_array<TUnitEntry>({
@@ -218,11 +218,11 @@ inline constexpr auto ForceUnits = std::to_array<TUnitEntry>({
     {"dyne",           100000.0L,        "dyn",       "dynes"},
     {"joule/m",        1.0L,             "J/m",       "joules/m|joule per meter|joules per meter|joule per metre|joules per metre"},
     {"joule/cm",       100.0L,           "J/cm",      "joules/cm|joule per centimeter|joules per centimeter|joule per centimetre|joules per centimetre"},
-    {"kilogram force", 0.101971621298L,  "kgf|kp",    "kilograms force|kilogram-force|kilopond|kiloponds"},
-    {"gram force",     101.971621298L,   "gf",        "grams force|gram-force"},
+    {"kilogram force", 0.101971621298L,  "kgf|kp",    "kilograms force|kilogram-force|kilopond|kiloponds|kilograms-force"},
+    {"gram force",     101.971621298L,   "gf",        "grams force|gram-force|grams-force"},
     {"kip",            0.0002248089431L, "kipf|klbf", "kips"},
-    {"pound force",    0.2248089431L,    "lbf",       "pounds force|pound-force"},
-    {"ounce force",    3.5969430896L,    "ozf",       "ounces force|ounce-force"},
+    {"pound force",    0.2248089431L,    "lbf",       "pounds force|pound-force|pounds-force"},
+    {"ounce force",    3.5969430896L,    "ozf",       "ounces force|ounce-force|ounces-force"},
     {"poundal",        7.23301385121L,   "pdl",       "poundals"},
 });
 
@@ -273,16 +273,16 @@ inline constexpr auto PressureUnits = std::to_array<TUnitEntry>({
 });
 
 inline constexpr auto TemperatureUnits = std::to_array<TUnitEntry>({
-    {"Celsius",    0.0L, "°C|℃|degC|deg C|=C",   "degree Celsius|degrees Celsius|centigrade"},
-    {"Fahrenheit", 0.0L, "°F|℉|degF|deg F|=F",   "degree Fahrenheit|degrees Fahrenheit"},
-    {"Kelvin",     0.0L, "=K|=K",                "kelvins"},
-    {"Rankine",    0.0L, "°R|degR|deg R|°Ra|=R", "degree Rankine|degrees Rankine"},
-    {"Réaumur",    0.0L, "°Ré|°Re|degRe|degRé",  "degree Réaumur|degrees Réaumur"},
+    {"Celsius",    0.0L, "°C|℃|degC|deg C|=C|ºC", "degree Celsius|degrees Celsius|centigrade|degree C|degrees C"},
+    {"Fahrenheit", 0.0L, "°F|℉|degF|deg F|=F|ºF", "degree Fahrenheit|degrees Fahrenheit|degree F|degrees F"},
+    {"Kelvin",     0.0L, "=K|=K",                 "kelvins"},
+    {"Rankine",    0.0L, "°R|degR|deg R|°Ra|=R",  "degree Rankine|degrees Rankine"},
+    {"Réaumur",    0.0L, "°Ré|°Re|degRe|degRé",   "degree Réaumur|degrees Réaumur"},
 });
 
 inline constexpr auto AngleUnits = std::to_array<TUnitEntry>({
     {"degree",     1.0L,                                       "°|deg",    "degrees"},
-    {"radian",     0.017453292519943295769236907684886127134L, "rad",      "radians"}, // pi / 180
+    {"radian",     0.017453292519943295769236907684886127134L, "rad|rads", "radians"}, // pi / 180
     {"grade",      1.1111111111111111111111111111111111111L,   "grad|gon", "grades|grads|gradian|gradians|gons"}, // 10 / 9
     {"arc minute", 60.0L,                                      "arcmin|′", "arc minutes|arcminute|arcminutes|minute of arc|minutes of arc"},
     {"arc second", 3600.0L,                                    "arcsec|″", "arc seconds|arcsecond|arcseconds|second of arc|seconds of arc"},

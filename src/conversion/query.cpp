@@ -149,7 +149,17 @@ std::size_t Digits(std::string_view text, std::size_t at) {
     return end - at;
 }
 
+// A decimal mark that could be part of a number otherwise (a digit, a sign,
+// an exponent letter) or a blank is not taken: the point alone is.
+bool UsableMark(std::string_view mark) {
+    if (mark.empty() || mark == ".") return false;
+    const char first = mark.front();
+    return !(first >= '0' && first <= '9') && first != '+' && first != '-' && first != 'e' && first != 'E' &&
+           !IsBlank(DecodeUtf8(mark).code) && DecodeUtf8(mark).code >= 0x20;
+}
+
 Value ReadValue(std::string_view text, std::string_view mark) {
+    if (!UsableMark(mark)) mark = {};
     Value value;
     std::size_t at = 0;
     if (text.starts_with('+') || text.starts_with('-')) {
@@ -166,7 +176,7 @@ Value ReadValue(std::string_view text, std::string_view mark) {
     std::size_t point = 0;
     if (text.substr(at).starts_with('.'))
         point = 1;
-    else if (!mark.empty() && mark != "." && text.substr(at).starts_with(mark))
+    else if (!mark.empty() && text.substr(at).starts_with(mark))
         point = mark.size();
     if (point != 0) {
         fraction = Digits(text, at + point);

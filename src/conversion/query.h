@@ -6,15 +6,19 @@
 //
 // Contract:
 //   - A reading names a category, the unit the value is in, the unit wanted
-//     (or -1 when the text named none) and the value as the program's number
-//     text ("." as its point), ready for ConvertText.
+//     and the value as the program's number text ("." as its point), ready
+//     for ConvertText.
 //   - Readings come best first. A text whose both units belong to one
-//     category gives that reading (exact = true); a value with one unit gives
-//     up to QuerySuggestionCount readings with the category's most useful
-//     targets (exact = false). A text that cannot be read gives none: never
-//     a guessed unit.
+//     category gives that one reading (exact = true); a value with one unit
+//     gives one to QuerySuggestionCount readings, one for each of the
+//     category's most useful targets (exact = false). A text that cannot be
+//     read gives none: never a guessed unit.
+//   - Words that read more than one way are settled by rules (query.cpp
+//     lists them: the longer first unit, a separator, letter case as
+//     written, a unit's own symbol); readings of different units still level
+//     after them give none.
 //   - The value is read by ParseNumber's rules. The locale's decimal mark is
-//     accepted in place of the point; a comma is never taken for anything
+//     accepted as well as the point; a comma is never taken for anything
 //     else, so "5,5 km" in a locale whose mark is "." gives no reading.
 //   - Nothing here throws; time is linear in the text's length, and a text
 //     longer than MaxQueryLength gives no reading.
@@ -31,7 +35,7 @@ inline constexpr std::size_t QuerySuggestionCount = 5;
 struct QueryReading {
     int category = -1;
     int unitIn = -1;
-    int unitOut = -1;   // -1: the text named no target
+    int unitOut = -1;   // the unit named, or a suggested target (exact = false)
     std::string value;  // number text with "." as its point
     bool exact = false; // both units named by the text
 };

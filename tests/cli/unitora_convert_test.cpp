@@ -419,6 +419,84 @@ TEST_F(Cli, SymbolsPluralsAndCategoriesSettledByTheOtherUnit) {
     EXPECT_EQ(Run({"--batch"}, "Length\tkm\tmi\t1\nTemperature\tC\tF\t100\n").out, "0.6213711922\n212\n");
 }
 
+// The words as one query, in one argument or several; what does not read
+// gets the messages of VALUE FROM TO. Results are those of the same
+// conversion in the core.
+TEST_F(Cli, QueriesInOneArgumentOrSeveral) {
+    const auto unit = [](int category, std::string_view name) {
+        const auto table = UnitTable(category);
+        for (std::size_t i = 0; i < table.size(); ++i)
+            if (table[i].Name == name) return static_cast<int>(i);
+        return -2;
+    };
+    const std::string kmToMi =
+        ConvertText(Length, "5", unit(Length, "kilometer"), unit(Length, "mile")).text + "\n";
+    const std::string fToC =
+        ConvertText(Temperature, "100", unit(Temperature, "Fahrenheit"), unit(Temperature, "Celsius")).text +
+        "\n";
+    const std::string inToCm =
+        ConvertText(Length, "12", unit(Length, "inch"), unit(Length, "centimeter")).text + "\n";
+    const std::string ozToMl =
+        ConvertText(Volume, "1", unit(Volume, "ounce (fluid)"), unit(Volume, "milliliter")).text + "\n";
+    struct QueryCase {
+        std::vector<std::string> args;
+        int status;
+        std::string out;
+        const char* errContains;
+    };
+    const QueryCase cases[] = {
+        {{"5", "km", "in", "mi"}, 0, kmToMi, ""},
+        {{"5km", "mi"}, 0, kmToMi, ""},
+        {{"5km", "in", "mi"}, 0, kmToMi, ""},
+        {{"5 km", "in", "mi"}, 0, kmToMi, ""},
+        {{"5 km in mi"}, 0, kmToMi, ""},
+        {{"5", "kilometres", "to", "miles"}, 0, kmToMi, ""},
+        {{"5", "KM", "→", "MI"}, 0, kmToMi, ""},
+        {{"100 °F in °C"}, 0, fToC, ""},
+        {{"100F", "C"}, 0, fToC, ""},
+        {{"12", "in", "in", "cm"}, 0, inToCm, ""},
+        {{"1", "oz", "in", "mL"}, 0, ozToMl, ""},
+        {{"--category", "Volume", "1 oz in mL"}, 0, ozToMl, ""},
+        {{"--decimal-mark", ",", "5,0 km in mi"}, 0, "3,106855961\n", ""},
+        {{"--", "-40", "degC", "to", "degF"}, 0, "-40\n", ""},
+        // Three words starting with a number keep their old meaning.
+        {{"5", "in", "mi"},
+         0,
+         ConvertText(Length, "5", unit(Length, "inch"), unit(Length, "mile")).text + "\n",
+         ""},
+        {{"0,5", "km", "mi"}, 1, "invalid number\n", ""},
+        {{"1", "oz", "oz"}, 2, "", "fit more than one category"},
+        // What does not read is answered as VALUE FROM TO would be.
+        {{"5,5", "km", "in", "mi"}, 1, "invalid number\n", ""},
+        {{"abc", "km", "in", "mi"}, 1, "invalid number\n", ""},
+        {{"5", "kmm", "in", "mi"}, 2, "", "unknown unit 'kmm'; did you mean km,"},
+        {{"5", "km", "to", "milee"}, 2, "", "did you mean mile, mil, mi"},
+        {{"5km", "kg"}, 2, "", "are not in one category"},
+        {{"5", "KN", "in", "KN"}, 2, "", "fit more than one category"},
+        {{"--category", "Mass", "5 km in mi"}, 2, "", "unknown unit 'km' in Mass"},
+        {{"--category", "Lenght", "5 km in mi"}, 2, "", "unknown category 'Lenght'"},
+        {{"1e4933", "km", "in", "mi"}, 3, "", "Floating point overflow."},
+        {{"5", "km"}, 2, "", "VALUE FROM TO"},
+        {{"5km"}, 2, "", "VALUE FROM TO"},
+        {{"5 km in"},
+         0,
+         ConvertText(Length, "5", unit(Length, "kilometer"), unit(Length, "inch")).text + "\n",
+         ""},
+        {{"in", "mi"}, 2, "", "VALUE FROM TO"},
+    };
+    for (const QueryCase& c : cases) {
+        std::string label;
+        for (const auto& arg : c.args) label += "[" + arg + "] ";
+        const RunResult r = Run(c.args);
+        EXPECT_EQ(r.status, c.status) << label << r.err;
+        EXPECT_EQ(r.out, c.out) << label;
+        EXPECT_NE(r.err.find(c.errContains), std::string::npos) << label << r.err;
+        if (*c.errContains == '\0') EXPECT_EQ(r.err, "") << label;
+    }
+    // A value stream reads through a query's units as well.
+    EXPECT_EQ(Run({"-", "km", "in", "mi"}, "5\n").out, kmToMi);
+}
+
 TEST_F(Cli, DashReadsValuesOneALine) {
     std::string input, expected;
     for (int i = 1; i <= 5; ++i) {

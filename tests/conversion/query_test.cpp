@@ -382,6 +382,16 @@ const Row Forms[] = {
     {"10 metre-candles in lux", Light, "meter-candle", "lux", "10"},
     {"10 stilbs in lamberts", Light, "sb", "lam", "10"},
     {"10 phots in lx", Light, "phot", "lux", "10"},
+    {"100ºF in ºC", Temperature, "Fahrenheit", "Celsius", "100"},
+    {"100 degrees F in degrees C", Temperature, "Fahrenheit", "Celsius", "100"},
+    {"3 qts in L", Volume, "quart", "liter", "3"},
+    {"3 US pints in mL", Volume, "pint", "milliliter", "3"},
+    {"3 tbs in mL", Volume, "tablespoon", "milliliter", "3"},
+    {"3 gals in UK gal", Volume, "gallon", "gallon (UK)", "3"},
+    {"3 gms in ozs", Mass, "gram", "ounce", "3"},
+    {"3 pounds-force in N", Force, "pound force", "newton", "3"},
+    {"3 rads in degrees", Angle, "radian", "degree", "3"},
+    {"3 mos in days", Time, "month (30 days)", "day", "3"},
     {"10 mile (US) in mile", Length, "mile (US)", "mile", "10"},
     {"10 gallon (UK) in gallon", Volume, "gallon (UK)", "gallon", "10"},
     {"10 ton (metric) in ton", Mass, "ton (metric)", "ton", "10"},
@@ -513,9 +523,13 @@ const Row ArabicMark[] = {
 TEST(ReadQuery, TheLocalesDecimalMarkIsReadAsThePoint) {
     for (const Row& row : CommaMark) ExpectReading(row, {","});
     for (const Row& row : ArabicMark) ExpectReading(row, {"\u066B"});
-    // An empty mark means the point alone.
-    ExpectReading({"5,5 km in mi", None}, {""});
-    ExpectReading({"5.5 km in mi", Length, "kilometer", "mile", "5.5"}, {""});
+    // An empty mark, or one a number is made of, means the point alone.
+    for (const char* mark : {"", "e", "E", "5", "-", "+", " ", "\t"}) {
+        ExpectReading({"5,5 km in mi", None}, {mark});
+        ExpectReading({"5.5 km in mi", Length, "kilometer", "mile", "5.5"}, {mark});
+        ExpectReading({"5e3 km in mi", Length, "kilometer", "mile", "5e3"}, {mark});
+        ExpectReading({"-5 km in mi", Length, "kilometer", "mile", "-5"}, {mark});
+    }
 }
 
 // Every list name, symbol and other name of every unit, alone, joined to

@@ -18,6 +18,7 @@
 #include "conversion/convert.h"
 #include "conversion/number_text.h"
 #include "catalogue/unit_tables.h"
+#include "conversion/unit_names.h"
 
 namespace {
 
@@ -57,6 +58,16 @@ std::string Shown(int category, const char* text, int from, int to) {
     return shown.text;
 }
 
+// A unit's symbols as the page lists them: "km", "°C, ℃, degC, deg C, C".
+std::string Symbols(const unitora::TUnitEntry& entry) {
+    std::string list;
+    unitora::ForEachSymbol(entry, [&](std::string_view symbol) {
+        if (!list.empty()) list += ", ";
+        list += Escaped(symbol);
+    });
+    return list;
+}
+
 std::string UnitsPage() {
     std::ostringstream page;
     page << "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n"
@@ -67,7 +78,10 @@ std::string UnitsPage() {
          << unitora::CategoryCount
          << " categories. Each category lists its units in the order below; the number "
             "in the first column is the unit's place in the list, counting from 0, as the "
-            "<a href=\"settings.html#contents\">settings file</a> stores it.</p>\n";
+            "<a href=\"settings.html#contents\">settings file</a> stores it. The symbols "
+            "are those a <a href=\"queries.html#units\">one-line query</a> and "
+            "<tt>unitora-convert</tt> read, the first being the one results are "
+            "written with.</p>\n";
     page << "<p>The figures are what the converter itself shows for one base unit of "
             "the category, rounded to ten significant digits and written with a point as "
             "the decimal separator.</p>\n";
@@ -96,26 +110,27 @@ std::string UnitsPage() {
             const std::string baseName = Escaped(table[static_cast<std::size_t>(base)].Name);
             page << "<p>How much of each unit makes one " << baseName << ".</p>\n"
                  << "<table class=\"grid\" border=\"1\" cellspacing=\"0\">\n"
-                 << "<tr><th>No.</th><th>Unit</th><th>1 " << baseName << " =</th></tr>\n";
+                 << "<tr><th>No.</th><th>Unit</th><th>Symbols</th><th>1 " << baseName << " =</th></tr>\n";
             for (std::size_t i = 0; i < table.size(); ++i) {
                 const int unit = static_cast<int>(i);
                 page << "<tr><td class=\"number\"><a name=\"" << Anchor(c) << '-' << i << "\"></a>" << i
-                     << "</td><td>" << Escaped(table[i].Name) << "</td><td class=\"number\">"
-                     << Escaped(Shown(c, "1", base, unit)) << "</td></tr>\n";
+                     << "</td><td>" << Escaped(table[i].Name) << "</td><td>" << Symbols(table[i])
+                     << "</td><td class=\"number\">" << Escaped(Shown(c, "1", base, unit)) << "</td></tr>\n";
             }
         } else {
             page << "<p>Temperatures convert by formulas through degrees Celsius rather "
                     "than by ratios. Two landmarks in every unit:</p>\n"
                  << "<table class=\"grid\" border=\"1\" cellspacing=\"0\">\n"
-                 << "<tr><th>No.</th><th>Unit</th><th>Water freezes</th><th>Water boils</th>"
+                 << "<tr><th>No.</th><th>Unit</th><th>Symbols</th><th>Water freezes</th><th>Water boils</th>"
                     "</tr>\n";
             const int celsius = 0; // the first row of the table
             for (std::size_t i = 0; i < table.size(); ++i) {
                 const int unit = static_cast<int>(i);
                 page << "<tr><td class=\"number\"><a name=\"" << Anchor(c) << '-' << i << "\"></a>" << i
-                     << "</td><td>" << Escaped(table[i].Name) << "</td><td class=\"number\">"
-                     << Escaped(Shown(c, "0", celsius, unit)) << "</td><td class=\"number\">"
-                     << Escaped(Shown(c, "100", celsius, unit)) << "</td></tr>\n";
+                     << "</td><td>" << Escaped(table[i].Name) << "</td><td>" << Symbols(table[i])
+                     << "</td><td class=\"number\">" << Escaped(Shown(c, "0", celsius, unit))
+                     << "</td><td class=\"number\">" << Escaped(Shown(c, "100", celsius, unit))
+                     << "</td></tr>\n";
             }
         }
         page << "</table>\n";

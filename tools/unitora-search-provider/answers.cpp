@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstddef>
 #include <system_error>
+#include <utility>
 
 #include "catalogue/unit_tables.h"
 #include "conversion/convert.h"
