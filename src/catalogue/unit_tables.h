@@ -275,7 +275,7 @@ inline constexpr auto PressureUnits = std::to_array<TUnitEntry>({
 inline constexpr auto TemperatureUnits = std::to_array<TUnitEntry>({
     {"Celsius",    0.0L, "°C|℃|degC|deg C|=C|ºC", "degree Celsius|degrees Celsius|centigrade|degree C|degrees C"},
     {"Fahrenheit", 0.0L, "°F|℉|degF|deg F|=F|ºF", "degree Fahrenheit|degrees Fahrenheit|degree F|degrees F"},
-    {"Kelvin",     0.0L, "=K|=K",                 "kelvins"},
+    {"Kelvin",     0.0L, "=K|=K|°K|degK",         "kelvins"},
     {"Rankine",    0.0L, "°R|degR|deg R|°Ra|=R",  "degree Rankine|degrees Rankine"},
     {"Réaumur",    0.0L, "°Ré|°Re|degRe|degRé",   "degree Réaumur|degrees Réaumur"},
 });

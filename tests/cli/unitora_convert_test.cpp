@@ -491,7 +491,9 @@ TEST_F(Cli, QueriesInOneArgumentOrSeveral) {
         EXPECT_EQ(r.status, c.status) << label << r.err;
         EXPECT_EQ(r.out, c.out) << label;
         EXPECT_NE(r.err.find(c.errContains), std::string::npos) << label << r.err;
-        if (*c.errContains == '\0') EXPECT_EQ(r.err, "") << label;
+        if (*c.errContains == '\0') {
+            EXPECT_EQ(r.err, "") << label;
+        }
     }
     // A value stream reads through a query's units as well.
     EXPECT_EQ(Run({"-", "km", "in", "mi"}, "5\n").out, kmToMi);

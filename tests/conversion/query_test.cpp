@@ -355,6 +355,8 @@ const Row Forms[] = {
     {"0 K in °F", Temperature, "Kelvin", "Fahrenheit", "0"},
     {"0 \u212A in °F", Temperature, "Kelvin", "Fahrenheit", "0"},
     {"0 kelvin in celsius", Temperature, "Kelvin", "Celsius", "0"},
+    {"0 °K in °C", Temperature, "Kelvin", "Celsius", "0"},
+    {"0 degK in degC", Temperature, "Kelvin", "Celsius", "0"},
     {"0 kelvins in fahrenheit", Temperature, "Kelvin", "Fahrenheit", "0"},
     {"100 ℃ in ℉", Temperature, "Celsius", "Fahrenheit", "100"},
     {"100 degrees Celsius in degrees Fahrenheit", Temperature, "Celsius", "Fahrenheit", "100"},
