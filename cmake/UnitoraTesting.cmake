@@ -25,17 +25,24 @@ function(unitora_gtest name)
   endif()
 endfunction()
 
-# unitora_qt_test(name SOURCES... LIBS...): a Qt Test executable run
-# headless. The platform is set here, in the test's environment, so that
-# anyone can run the same binary by hand and watch it in a real window.
+# unitora_qt_test(name SOURCES... LIBS... [PRIVATE_BUS]): a Qt Test
+# executable run headless. The platform is set here, in the test's
+# environment, so that anyone can run the same binary by hand and watch it in
+# a real window. PRIVATE_BUS runs it under a session bus of its own
+# (dbus-run-session), which ends with the test.
+find_program(UNITORA_DBUS_RUN_SESSION dbus-run-session)
 function(unitora_qt_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "PRIVATE_BUS" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Test Qt6::Widgets)
   unitora_warnings(${name})
-  add_test(NAME ${name} COMMAND ${name})
+  if(ARG_PRIVATE_BUS AND UNITORA_DBUS_RUN_SESSION)
+    add_test(NAME ${name} COMMAND ${UNITORA_DBUS_RUN_SESSION} -- $<TARGET_FILE:${name}>)
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+  endif()
   set_tests_properties(${name} PROPERTIES LABELS gui
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()

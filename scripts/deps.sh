@@ -28,7 +28,8 @@ packages=(
   units
   # character maps for the locale tests (a comma as decimal mark)
   locales
-  # the search provider's test: a private session bus and gdbus
+  # private session buses (the search provider's test, the one window per
+  # session) and gdbus
   dbus libglib2.0-bin
 )
 

@@ -15,6 +15,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "settings/frame_fit.h"
 #include "settings/settings.h"
@@ -115,6 +116,24 @@ public:
     // Where the decimal mark of results comes from; by default the system
     // locale. Read at construction and on every locale change Qt reports.
     void SetDecimalMarkSource(std::function<QString()> source);
+
+    // ---- conv_query.cpp: a conversion asked for from outside the window ----
+
+    struct QueryOutcome {
+        bool read = false; // false: the window is left as it was
+        // The error the conversion met ("Floating point overflow"), not shown.
+        std::optional<std::string> error;
+    };
+    // Shows the conversion a query names ("5 km in mi", "100 °F in °C", a
+    // value with one unit): its page becomes current, with the query's two
+    // units and value, and is converted as if typed. A query without a target
+    // takes the first target suggested for its unit. The query's value may
+    // use the decimal mark of results. As with ApplyState(), an error of the
+    // conversion comes back to the caller, who shows it.
+    QueryOutcome OpenQuery(std::string_view text);
+    // Puts the focus in the current page's value box with its whole text
+    // selected, so what the user types next replaces it.
+    void ReadyToType();
 
     // ---- conv_edit.cpp: input editing and the Edit menu ----
 

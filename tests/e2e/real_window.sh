@@ -5,6 +5,8 @@
 # file; then starts again and checks the value came back, selected so that
 # typing replaces it; follows a link in the help window; goes to the menus and
 # back, by keys and by the pointer; ends by SIGTERM.
+# Last, starts on a query given on the command line and, on a private session
+# bus, hands a second query to the running window instead of opening another.
 set -euo pipefail
 program=$1
 for tool in Xvfb xdotool xclip; do
@@ -13,16 +15,21 @@ done
 
 work=$(mktemp -d)
 xvfb_pid=""
+bus_pid=""
 app_pid=""
 cleanup() {
   [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null || true
   [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
+  [[ -n $bus_pid ]] && kill "$bus_pid" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
 
 source "$(dirname "${BASH_SOURCE[0]}")/../support/private_xvfb.sh"
 start_private_xvfb "$work" 1024x768
+source "$(dirname "${BASH_SOURCE[0]}")/../support/session_bus.sh"
+have_bus=yes
+start_private_bus "$work" || have_bus=no
 export XDG_CONFIG_HOME="$work/config"
 
 fail() { echo "FAIL: $*"; exit 1; }
@@ -47,7 +54,7 @@ is_dialog_of() {
 }
 
 start() {
-  "$program" >"$work/app.log" 2>&1 &
+  "$program" "$@" >"$work/app.log" 2>&1 &
   app_pid=$!
   window=$(xdotool search --sync --onlyvisible --name '^Unitora 32$' | head -n1)
   [[ -n $window ]] || fail "the main window did not appear"
@@ -259,4 +266,36 @@ wait_exit
 keys_written=$(grep -c '=' "$ini")
 [[ $keys_written -eq 45 ]] || fail "SIGTERM: $keys_written keys written, expected 45"
 grep -qx 'ValueIn=7' "$ini" || fail "SIGTERM: the value was not kept"
+
+# --- a query on the command line: its page, units and value, converted -------
+start --query '5 km in m'
+keys Tab Tab ctrl+c
+result=$(clipboard_when 5000)
+[[ $result == "5000" ]] || fail "--query '5 km in m' shows '$result', expected 5000"
+
+# --- a second query goes to the running window; no second window opens -------
+if [[ $have_bus == yes ]]; then
+  handed=0
+  timeout 30 "$program" --query '2 ft to in' >"$work/second.log" 2>&1 || handed=$?
+  [[ $handed -eq 0 ]] || fail "the second start ended with $handed: $(cat "$work/second.log")"
+  windows=$(xdotool search --onlyvisible --name '^Unitora 32$' | wc -l)
+  [[ $windows -eq 1 ]] || fail "$windows windows after the second start, expected the running one alone"
+  [[ $(xdotool getwindowfocus -f) == "$window" ]] || fail "the running window lost the focus"
+  # The value box has the focus, its text selected: Tab Tab reaches the result.
+  keys Tab Tab ctrl+c
+  result=$(clipboard_when 24)
+  [[ $result == "24" ]] || fail "the handed query shows '$result', expected 24 (2 ft in inches)"
+else
+  echo "no dbus-daemon: the handoff to the running window is not checked"
+fi
+keys alt+a x
+wait_exit
+section=$(sed -n '/^\[Length\]$/,/^\[/p' "$ini")
+if [[ $have_bus == yes ]]; then
+  expected='FormatIn=10 FormatOut=11 ValueIn=2' # foot, inch
+else
+  expected='FormatIn=0 FormatOut=1 ValueIn=5' # kilometer, meter
+fi
+saved=$(grep '=' <<<"$section" | paste -sd' ')
+[[ $saved == "$expected" ]] || fail "the queried page was saved as '$saved', expected '$expected'"
 echo "PASS"

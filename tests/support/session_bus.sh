@@ -1,5 +1,6 @@
-# Sourced by the search provider's bus test and its benchmark: a private
-# session bus that starts services only from the folders given.
+# Sourced by the scripts that need a session bus of their own: the search
+# provider's bus test and its benchmark, the real-window test and the
+# real-launcher script.
 #
 # session_bus_config FILE LISTEN-DIR SERVICE-DIR...: writes a configuration
 # for `dbus-run-session --config-file=FILE`, its socket in LISTEN-DIR.
@@ -29,4 +30,22 @@ name_owner_pid() {
   gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
     --method org.freedesktop.DBus.GetConnectionUnixProcessID "$1" 2>/dev/null |
     sed -n 's/^(uint32 \([0-9]*\),)$/\1/p'
+}
+
+# start_private_bus WORK: starts a session bus apart from any bus the caller
+# has (its address and process id kept in WORK); sets bus_pid (the caller
+# kills it) and points DBUS_SESSION_BUS_ADDRESS at it. Returns 1 when
+# dbus-daemon is missing or the bus does not come up; DBUS_SESSION_BUS_ADDRESS
+# is then unset, so nothing reaches the caller's own bus.
+start_private_bus() {
+  local work=$1 address
+  unset DBUS_SESSION_BUS_ADDRESS
+  bus_pid=""
+  command -v dbus-daemon >/dev/null || return 1
+  dbus-daemon --session --fork --nopidfile --print-address=3 --print-pid=4 \
+    3>"$work/bus.address" 4>"$work/bus.pid" || return 1
+  bus_pid=$(head -n1 "$work/bus.pid")
+  address=$(head -n1 "$work/bus.address")
+  [[ -n $address && -n $bus_pid ]] || return 1
+  export DBUS_SESSION_BUS_ADDRESS=$address
 }

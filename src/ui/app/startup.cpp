@@ -1,9 +1,9 @@
 #include "ui/app/startup.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QDialog>
 #include <QIcon>
-#include <QLineEdit>
 #include <QGuiApplication>
 #include <QSessionManager>
 
@@ -22,6 +22,7 @@
 #include "ui/app/display_open.h"
 #include "ui/app/quit_signals.h"
 #include "ui/app/unplanned_exit.h"
+#include "ui/app/window_service.h"
 #include "settings/settings.h"
 #include "settings/settings_path.h"
 #include "ui/tab_set.h"
@@ -96,6 +97,21 @@ private:
 
 } // namespace
 
+std::optional<QString> QueryArgument(const QStringList& arguments) {
+    const QString option = QStringLiteral("--query");
+    const QString joined = option + QLatin1Char('=');
+    std::optional<QString> query;
+    // The first argument is the program's name.
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (arguments[i] == option)
+            // Nothing after the option reads as an empty query.
+            query = i + 1 < arguments.size() ? arguments[++i] : QString();
+        else if (arguments[i].startsWith(joined))
+            query = arguments[i].mid(joined.size());
+    }
+    return query;
+}
+
 QString SettingsFilePath() { return QString::fromStdString(SettingsPath().string()); }
 
 UnitoraProgram::UnitoraProgram(QString settingsFile)
@@ -131,17 +147,14 @@ int UnitoraProgram::Run() {
     const auto commit = QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp,
                                          [this](QSessionManager&) { SessionEnding(); });
     closeWatcher_ = std::make_unique<CloseWatcher>(frm_Converter.get());
+    std::optional<WindowService> service;
+    if (SessionBusExpected()) service.emplace(*frm_Converter, QDBusConnection::sessionBus());
     IconAfterFirstPaint icon(frm_Converter.get());
 
     // The window opens ready to type into the value box of its page, its
     // whole text selected as for any box entered other than by a click: the
     // window is hidden now, and the box gets no focus event of its own.
-    const int page = frm_Converter->Notebook1->PageIndex();
-    if (page >= 0 && page < CategoryCount) {
-        QLineEdit* box = frm_Converter->Pages[static_cast<std::size_t>(page)].txt_In;
-        box->setFocus();
-        box->selectAll();
-    }
+    frm_Converter->ReadyToType();
     // A quit taken while start-up still had a box open ends the run here.
     if (!quitting_) {
         frm_Converter->show();
@@ -155,6 +168,18 @@ int UnitoraProgram::Run() {
     QObject::disconnect(commit);
     FormDestroy();
     return 0;
+}
+
+bool UnitoraProgram::OpenQuery(const QString& query) {
+    const Tfrm_Converter::QueryOutcome outcome = frm_Converter->OpenQuery(query.toStdString());
+    if (!outcome.read) {
+        std::fprintf(stderr, "unitora: cannot read \"%s\" as a conversion such as \"5 km in mi\".\n",
+                     query.toLocal8Bit().constData());
+        return false;
+    }
+    if (outcome.error)
+        Services().ShowError(frm_Converter.get(), QString::fromStdString(*outcome.error) + QLatin1Char('.'));
+    return true;
 }
 
 void UnitoraProgram::SessionEnding() {
@@ -216,7 +241,12 @@ int RunUnitora(int& argc, char** argv) {
     // From the first box on, start-up's included.
     ModalBoxKeeper keeper;
 
+    const std::optional<QString> query = QueryArgument(QCoreApplication::arguments());
+    if (query && SessionBusExpected() && HandQueryToRunningWindow(*query, QDBusConnection::sessionBus()))
+        return 0;
+
     UnitoraProgram program(SettingsFilePath());
+    if (query) program.OpenQuery(*query);
     return program.Run();
 }
 

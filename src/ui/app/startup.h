@@ -3,6 +3,7 @@
 // file, main window and its settings, the hidden About box, the event loop,
 // and the one save of the settings on every way out.
 #include <QString>
+#include <QStringList>
 
 #include "settings/frame_fit.h"
 #include "settings/settings.h"
@@ -36,8 +37,17 @@ public:
     UnitoraProgram(const UnitoraProgram&) = delete;
     UnitoraProgram& operator=(const UnitoraProgram&) = delete;
 
+    // Opens the main window on the conversion `query` names, as if typed
+    // (Tfrm_Converter::OpenQuery); an error of its conversion is shown in the
+    // error box. A query that cannot be read is reported on standard error,
+    // and the window starts as it would without one. Returns whether it was
+    // read.
+    bool OpenQuery(const QString& query);
+
     // Shows the main window, runs the event loop until a way out is taken,
     // then saves the settings. Returns the exit code, 0 on every way out.
+    // While the window runs, it owns the program's name on the session bus
+    // (window_service.h), when there is one.
     int Run();
 
     // The desktop session is ending: the settings are written now, since the
@@ -80,7 +90,14 @@ private:
     bool unattended_ = false; // nobody is there to answer a box
 };
 
-// Runs Unitora and returns the process's exit code (always 0).
+// The text of `--query TEXT` or `--query=TEXT` among the arguments left
+// after Qt has taken its own (the last one given counts); nullopt when there
+// is none. Every other argument is ignored, as it always was.
+std::optional<QString> QueryArgument(const QStringList& arguments);
+
+// Runs Unitora and returns the process's exit code (always 0). With a query
+// on the command line and a window already running in the session, the query
+// goes to that window and no second one opens.
 int RunUnitora(int& argc, char** argv);
 
 } // namespace unitora::ui
