@@ -13,73 +13,25 @@
 #include "conversion/convert.h"
 #include "conversion/number_text.h"
 #include "conversion/query.h"
+#include "support/app_test_files.h"
 #include "support/ui_test_support.h"
 #include "ui/app/startup.h"
 #include "ui/tab_set.h"
 
+using unitora::test::CapturedStderr;
 using unitora::test::FakeServices;
+using unitora::test::ReadAll;
+using unitora::test::Section;
+using unitora::test::UnitIndex;
+using unitora::test::WriteAll;
 using unitora::ui::UnitoraProgram;
 
 namespace {
-
-QByteArray ReadAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteAll(const QString& path, const QByteArray& text) {
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly)) f.write(text);
-}
-
-// The table index of the unit named `name` in `category`, -1 if none.
-int UnitIndex(int category, std::string_view name) {
-    const auto table = unitora::UnitTable(category);
-    for (std::size_t i = 0; i < table.size(); ++i)
-        if (table[i].Name == name) return static_cast<int>(i);
-    return -1;
-}
-
-// The settings file's section of page `n`, its three keys in file order.
-QByteArray Section(int n, int in, int out, const QByteArray& value) {
-    const auto name = unitora::CategoryName(n);
-    return "[" + QByteArray(name.data(), static_cast<qsizetype>(name.size())) +
-           "]\nFormatIn=" + QByteArray::number(in) + "\nFormatOut=" + QByteArray::number(out) +
-           "\nValueIn=" + value + "\n";
-}
 
 // What the output box shows for the page's value and units, from the core.
 QString Expected(int n, const QString& value, int in, int out) {
     return QString::fromStdString(unitora::ConvertText(n, value.toStdString(), in, out).text);
 }
-
-// Standard error of this process, caught while the object lives.
-class CapturedStderr {
-public:
-    CapturedStderr() {
-        file_.open();
-        std::fflush(stderr);
-        saved_ = ::dup(2);
-        ::dup2(file_.handle(), 2);
-    }
-    ~CapturedStderr() { Release(); }
-    QByteArray Text() {
-        Release();
-        file_.seek(0);
-        return file_.readAll();
-    }
-
-private:
-    void Release() {
-        if (saved_ < 0) return;
-        std::fflush(stderr);
-        ::dup2(saved_, 2);
-        ::close(saved_);
-        saved_ = -1;
-    }
-    QTemporaryFile file_;
-    int saved_ = -1;
-};
 
 } // namespace
 
@@ -172,7 +124,7 @@ void QueryStartTest::startsOnTheQueriedPage() {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("UNITORA.INI"));
     // Stored on another page, with other units on the queried one.
-    WriteAll(file, "[Unitora]\nTabIndex=5\n" + Section(category, 1, 0, "12"));
+    QVERIFY(WriteAll(file, "[Unitora]\nTabIndex=5\n" + Section(category, 1, 0, "12")));
     UnitoraProgram program(file);
     unitora::SetDecimalMark(decimalMark.toStdString());
     QVERIFY(program.OpenQuery(query));
@@ -230,7 +182,7 @@ void QueryStartTest::otherPagesKeptAndQueriedPageSavedAsTyped() {
     const QByteArray mass = Section(unitora::Mass, 0, 1, "2.5");
     // The Length page already holds the query's value, in other units: only
     // the units change, and the conversion must follow them all the same.
-    WriteAll(file, "[Unitora]\nTabIndex=2\n" + Section(unitora::Length, 1, 0, "5") + volume + mass);
+    QVERIFY(WriteAll(file, "[Unitora]\nTabIndex=2\n" + Section(unitora::Length, 1, 0, "5") + volume + mass));
     UnitoraProgram program(file);
     QVERIFY(program.OpenQuery(QStringLiteral("5 km in mi")));
     auto& w = program.MainWindow();
@@ -265,7 +217,7 @@ void QueryStartTest::unreadableQueryStartsAsAlways() {
     FakeServices services;
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("UNITORA.INI"));
-    WriteAll(file, "[Unitora]\nTabIndex=4\n" + Section(unitora::Length, 1, 0, "12"));
+    QVERIFY(WriteAll(file, "[Unitora]\nTabIndex=4\n" + Section(unitora::Length, 1, 0, "12")));
     UnitoraProgram plain(file);
     const unitora::WindowState asAlways = plain.MainWindow().State();
 

@@ -12,40 +12,21 @@
 #include <QTimer>
 
 #include "conversion/convert.h"
+#include "support/app_test_files.h"
 #include "support/ui_test_support.h"
 #include "ui/app/startup.h"
 #include "ui/app/window_service.h"
 #include "ui/tab_set.h"
 
 using unitora::test::FakeServices;
+using unitora::test::ReadAll;
+using unitora::test::Section;
+using unitora::test::UnitIndex;
+using unitora::test::WriteAll;
 using unitora::ui::HandQueryToRunningWindow;
 using unitora::ui::UnitoraProgram;
 
 namespace {
-
-QByteArray ReadAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteAll(const QString& path, const QByteArray& text) {
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly)) f.write(text);
-}
-
-int UnitIndex(int category, std::string_view name) {
-    const auto table = unitora::UnitTable(category);
-    for (std::size_t i = 0; i < table.size(); ++i)
-        if (table[i].Name == name) return static_cast<int>(i);
-    return -1;
-}
-
-QByteArray Section(int n, int in, int out, const QByteArray& value) {
-    const auto name = unitora::CategoryName(n);
-    return "[" + QByteArray(name.data(), static_cast<qsizetype>(name.size())) +
-           "]\nFormatIn=" + QByteArray::number(in) + "\nFormatOut=" + QByteArray::number(out) +
-           "\nValueIn=" + value + "\n";
-}
 
 QString ServiceName() { return QString::fromLatin1(unitora::ui::WindowServiceName); }
 
@@ -153,7 +134,7 @@ void SingleInstanceTest::firstStartOwnsTheNameAndTakesLaterQueries() {
     const QString file = config.filePath(QStringLiteral("unitora/UNITORA.INI"));
     QVERIFY(QDir(config.path()).mkdir(QStringLiteral("unitora")));
     const QByteArray volume = Section(unitora::Volume, 2, 3, "7");
-    WriteAll(file, "[Unitora]\nTabIndex=2\n" + volume);
+    QVERIFY(WriteAll(file, "[Unitora]\nTabIndex=2\n" + volume));
     auto window = StartProgram({QStringLiteral("--query"), QStringLiteral("5 km in mi")}, config.path());
     QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
     QTRY_VERIFY_WITH_TIMEOUT(bus->isServiceRegistered(ServiceName()), 30000);

@@ -24,23 +24,16 @@
 #include "ui/app/startup.h"
 #include "ui/app/unplanned_exit.h"
 #include "ui/tab_set.h"
+#include "support/app_test_files.h"
 #include "support/ui_test_support.h"
 
+using unitora::test::CapturedStderr;
 using unitora::test::FakeServices;
+using unitora::test::ReadAll;
+using unitora::test::WriteAll;
 using unitora::ui::UnitoraProgram;
 
 namespace {
-
-QByteArray ReadAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteAll(const QString& path, const QByteArray& text) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(text);
-}
 
 using Action = std::function<void(UnitoraProgram&)>;
 
@@ -77,33 +70,6 @@ private:
     int polls_ = 0;
 };
 
-// Standard error of this process, caught while the object lives.
-class CapturedStderr {
-public:
-    CapturedStderr() {
-        file_.open();
-        std::fflush(stderr);
-        saved_ = ::dup(2);
-        ::dup2(file_.handle(), 2);
-    }
-    ~CapturedStderr() { Release(); }
-    QByteArray Text() {
-        Release();
-        file_.seek(0);
-        return file_.readAll();
-    }
-
-private:
-    void Release() {
-        if (saved_ < 0) return;
-        std::fflush(stderr);
-        ::dup2(saved_, 2);
-        ::close(saved_);
-        saved_ = -1;
-    }
-    QTemporaryFile file_;
-    int saved_ = -1;
-};
 // Whether a shared object whose file name contains `name` is mapped into
 // this process.
 bool Loaded(const char* name) {
@@ -237,10 +203,10 @@ void StartupTest::loadErrorIsShownOnceAndLoadingGoesOn() {
     FakeServices services;
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("UNITORA.INI"));
-    WriteAll(
+    QVERIFY(WriteAll(
         file,
         "[Unitora]\nTabIndex=13\n[Length]\nFormatIn=0\nFormatOut=1\nValueIn=5\n"
-        "[Area]\nFormatIn=1\nFormatOut=1\nValueIn=1e4933\n[Light]\nFormatIn=2\nFormatOut=0\nValueIn=1\n");
+        "[Area]\nFormatIn=1\nFormatOut=1\nValueIn=1e4933\n[Light]\nFormatIn=2\nFormatOut=0\nValueIn=1\n"));
     UnitoraProgram program(file);
     QCOMPARE(services.errors, QStringList{QStringLiteral("Tab index out of bounds.")});
     auto& w = program.MainWindow();
@@ -257,7 +223,7 @@ void StartupTest::saveErrorIsShownOnceAndExitStillSucceeds() {
     QTemporaryDir dir;
     // The settings folder's place is taken by a file: no write can succeed,
     // whoever runs the test.
-    WriteAll(dir.filePath(QStringLiteral("unitora")), "not a folder");
+    QVERIFY(WriteAll(dir.filePath(QStringLiteral("unitora")), "not a folder"));
     const QString file = dir.filePath(QStringLiteral("unitora/UNITORA.INI"));
     UnitoraProgram program(file);
     QTimer::singleShot(50, &program.MainWindow(), [&] { program.MainWindow().close(); });
@@ -269,7 +235,7 @@ void StartupTest::frameOffEveryScreenComesBackOnScreen() {
     FakeServices services;
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("UNITORA.INI"));
-    WriteAll(file, "[Unitora]\nFormTop=-9000\nFormLeft=40000\nFormWidth=500\nFormHeight=400\n");
+    QVERIFY(WriteAll(file, "[Unitora]\nFormTop=-9000\nFormLeft=40000\nFormWidth=500\nFormHeight=400\n"));
     UnitoraProgram program(file);
     auto& w = program.MainWindow();
     const QRect frame(w.FrameLeft(), w.FrameTop(), w.FrameWidth(), w.FrameHeight());
@@ -284,7 +250,7 @@ void StartupTest::opensReadyToTypeOnTheStoredPage() {
     FakeServices services;
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("UNITORA.INI"));
-    WriteAll(file, "[Unitora]\nTabIndex=3\n[Time]\nFormatIn=0\nFormatOut=0\nValueIn=5\n");
+    QVERIFY(WriteAll(file, "[Unitora]\nTabIndex=3\n[Time]\nFormatIn=0\nFormatOut=0\nValueIn=5\n"));
     UnitoraProgram program(file);
     QWidget* focused = nullptr;
     QString selected;
@@ -310,7 +276,7 @@ void StartupTest::signalDuringAStartUpErrorBoxSavesOnceAndEnds() {
     QCoreApplication::sendPostedEvents();
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("UNITORA.INI"));
-    WriteAll(file, "[Unitora]\nTabIndex=13\n[Length]\nFormatIn=0\nFormatOut=1\nValueIn=5\n");
+    QVERIFY(WriteAll(file, "[Unitora]\nTabIndex=13\n[Length]\nFormatIn=0\nFormatOut=1\nValueIn=5\n"));
     SignalIntoBox signal;
     UnitoraProgram program(file); // the load error's box opens in here
     QCOMPARE(signal.boxSeen, QStringLiteral("QMessageBox"));
@@ -379,9 +345,9 @@ void StartupTest::hugeStoredFrameIsFittedToTheScreen() {
     FakeServices services;
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("UNITORA.INI"));
-    WriteAll(file,
-             "[Unitora]\nFormTop=2147483647\nFormLeft=2147483647\n"
-             "FormWidth=2147483647\nFormHeight=2147483647\n");
+    QVERIFY(WriteAll(file,
+                     "[Unitora]\nFormTop=2147483647\nFormLeft=2147483647\n"
+                     "FormWidth=2147483647\nFormHeight=2147483647\n"));
     UnitoraProgram program(file);
     auto& w = program.MainWindow();
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
