@@ -62,7 +62,10 @@ three_runs() {
       kill -0 "$app_pid" 2>/dev/null || break
       sleep 0.1
     done
-    $shown || fail "$platform, run $run: the window was not shown: $(grep -v '^\[' "$work/app.log" | head -n5)"
+    if ! $shown; then
+      kill -0 "$app_pid" 2>/dev/null && status=running || { status=0; wait "$app_pid" || status=$?; }
+      fail "$platform, run $run: the window was not shown (program: $status): $(tail -n5 "$work/app.log")"
+    fi
     grep -q 'qt.qpa.plugin\|failed' "$work/app.log" && fail "$platform, run $run: $(grep -v '^\[' "$work/app.log" | head -n5)"
     kill -TERM "$app_pid"
     status=0
