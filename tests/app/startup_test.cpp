@@ -194,6 +194,9 @@ void StartupTest::exitWithTheWindowUpSavesOnceWithTheLastFrame() {
     });
     QCOMPARE(program.Run(), 0);
     QCOMPARE(program.SaveCount(), 2);
+    // The typing after the cancelled session end is what the file holds.
+    const QByteArray text = ReadAll(file);
+    QVERIFY2(text.contains("[Volume]\nFormatIn=-1\nFormatOut=-1\nValueIn=7\n"), text.constData());
     unitora::ui::UnplannedExit::RunAtExit();
     QCOMPARE(program.SaveCount(), 2);
     QVERIFY(services.errors.isEmpty());

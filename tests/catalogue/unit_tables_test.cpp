@@ -226,5 +226,46 @@ TEST(UnitTables, NamesAreUtf8CountedInCharacters) {
     EXPECT_EQ(NameLength("Réaumur"), 7);
 }
 
+// Characters counted the plain way: every byte that does not continue a
+// multi-byte sequence starts one (the names are valid UTF-8, checked here too).
+int CharactersIn(std::string_view text) {
+    int count = 0;
+    for (const char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    return count;
+}
+
+TEST(UnitTables, EveryNameHasOneToTwentyOneCharacters) {
+    const struct {
+        std::string_view text;
+        bool allowed;
+    } rows[] = {
+        {"", false},
+        {"kilometer²", true},              // 11 bytes, 10 characters
+        {"°°°°°°°°°°°°°°°°°°°°°", true},   // 21 characters in 42 bytes
+        {"°°°°°°°°°°°°°°°°°°°°°°", false}, // 22 characters
+        {"abcdefghijklmnopqrstu", true},   // 21 bytes, 21 characters
+        {"abcdefghijklmnopqrstuv", false}, // 22 characters
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(NameLength(row.text), CharactersIn(row.text)) << row.text;
+        const int length = NameLength(row.text);
+        EXPECT_EQ(length >= 1 && length <= MaxNameLength, row.allowed) << row.text << ": " << length;
+    }
+    for (int category = 0; category < CategoryCount; ++category) {
+        for (const TUnitEntry& entry : UnitTable(category)) {
+            std::string_view rest = entry.Name;
+            while (!rest.empty()) {
+                const std::size_t length = DecodeUtf8(rest).length;
+                ASSERT_NE(length, 0u) << entry.Name << " is not valid UTF-8";
+                rest.remove_prefix(length);
+            }
+            const int characters = CharactersIn(entry.Name);
+            EXPECT_EQ(NameLength(entry.Name), characters) << entry.Name;
+            EXPECT_GE(characters, 1) << CategoryName(category);
+            EXPECT_LE(characters, 21) << entry.Name;
+        }
+    }
+}
+
 } // namespace
 } // namespace unitora

@@ -108,5 +108,20 @@ TEST(UnitAliases, SuggestionsComeFromTheOtherUnitsCategoryNearestFirst) {
     EXPECT_EQ(grams[0], "kg");
 }
 
+TEST(UnitAliases, NothingIsSuggestedForTextLikeNoUnit) {
+    const struct {
+        const char* text;
+        const char* why;
+    } rows[] = {
+        {"xyzzy", "no unit anywhere near"},
+        {"mxxx", "m is three edits away, over the two allowed at this length"},
+        {"abcdef", "acre is three edits away, over the two allowed for six letters"},
+        {"xxxmxxx", "holds m, but a one-letter symbol is inside too many words"},
+    };
+    for (const auto& row : rows)
+        for (const int category : {-1, static_cast<int>(Length)})
+            EXPECT_TRUE(CloseUnitNames(row.text, category).empty()) << row.text << ": " << row.why;
+}
+
 } // namespace
 } // namespace unitora::cli

@@ -573,6 +573,8 @@ TEST_F(Cli, LineBeyondTheLimitGivesOneErrorAndMemoryStaysBounded) {
         const std::string head = "0\t1\t1\t";
         file << head << std::string(Limit - head.size() - 1, '0') << "1\n";
         file << head << std::string(Limit - head.size(), '0') << "1\r\n";
+        // A CR right after the limit is inside the line, not its end.
+        file << head << std::string(Limit - head.size() - 1, '0') << "1\r1\n";
         file << "0\t0\t1\t2\n";
         // Then 96 MB without a line break, as from /dev/zero, and a last line.
         const std::string zeros(1 << 20, '\0');
@@ -582,7 +584,7 @@ TEST_F(Cli, LineBeyondTheLimitGivesOneErrorAndMemoryStaysBounded) {
     const RunResult r = RunWithInputFile({"--batch"}, input);
     EXPECT_EQ(r.status, 0) << r.err;
     const std::string tooLong = "error: line longer than 16777216 bytes";
-    EXPECT_EQ(r.out, "1\n" + tooLong + "\n2000\n" + tooLong + "\n3000\n");
+    EXPECT_EQ(r.out, "1\n" + tooLong + "\n" + tooLong + "\n2000\n" + tooLong + "\n3000\n");
     // About one buffer of the limit, whatever the input (holding the 96 MB
     // would take more; a sanitizer build adds its own shadow memory).
     EXPECT_LT(r.maxResidentKb, 96 * 1024) << "peak resident memory in KB";
