@@ -5,6 +5,7 @@
 #include "catalogue/characters.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -435,14 +436,6 @@ std::size_t Utf8PrefixLength(std::string_view text, std::size_t count) {
     return pos;
 }
 
-bool ValidIniName(std::string_view name, IniName kind) {
-    if (name.empty() || IsBlank(name.front()) || IsBlank(name.back())) return false;
-    if (name.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos) return false;
-    if (kind == IniName::Section) return name.find(']') == std::string_view::npos;
-    return name.find('=') == std::string_view::npos && name.front() != ';' && name.front() != '#' &&
-           name.front() != '[';
-}
-
 std::optional<std::string> FindIniValue(std::string_view contents, std::string_view section,
                                         std::string_view key) {
     Location loc = Locate(contents, section, key);
@@ -452,8 +445,7 @@ std::optional<std::string> FindIniValue(std::string_view contents, std::string_v
 
 void ApplyIniValue(std::string& contents, std::string_view section, std::string_view key,
                    std::string_view value) {
-    if (!ValidIniName(section, IniName::Section)) throw std::invalid_argument("invalid INI section name");
-    if (!ValidIniName(key, IniName::Key)) throw std::invalid_argument("invalid INI key name");
+    assert(ValidIniName(section, IniName::Section) && ValidIniName(key, IniName::Key));
     const std::string encoded = EncodeIniValue(value);
     const Location loc = Locate(contents, section, key);
     const std::string_view lineEnd = LineEndOf(contents);
@@ -510,44 +502,38 @@ bool IniFile::ReadBool(std::string_view section, std::string_view key, bool defa
     return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
 }
 
-void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+WriteResult IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
     const Entry entry{std::string(section), std::string(key), std::string(value)};
-    WriteEntries(std::span<const Entry>(&entry, 1));
+    return WriteEntries(std::span<const Entry>(&entry, 1));
 }
 
-void IniFile::WriteEntries(std::span<const Entry> entries) {
-    for (const Entry& entry : entries) {
-        if (!ValidIniName(entry.section, IniName::Section))
-            throw std::invalid_argument("invalid INI section name");
-        if (!ValidIniName(entry.key, IniName::Key)) throw std::invalid_argument("invalid INI key name");
-    }
-    const UnableToWrite failure = WriteFailure();
-
+WriteResult IniFile::WriteEntries(std::span<const Entry> entries) {
     const std::optional<fs::path> target = WriteTarget(path_);
-    if (!target) throw failure;
+    if (!target) return WriteFailure();
     std::error_code error;
     fs::create_directories(FolderOf(*target), error);
-    if (error) throw failure;
+    if (error) return WriteFailure();
 
     // Lines the program does not own survive only if the old contents are
     // known: a file that exists but cannot be read is not replaced.
     std::string contents;
-    if (ReadWholeFile(*target, contents) == ReadResult::Failed) throw failure;
+    if (ReadWholeFile(*target, contents) == ReadResult::Failed) return WriteFailure();
     contents = WithIniEntries(std::move(contents), entries);
-    if (!ReplaceFile(*target, contents)) throw failure;
+    if (!ReplaceFile(*target, contents)) return WriteFailure();
+    return {};
 }
 
-UnableToWrite IniFile::WriteFailure() const {
+WriteResult IniFile::WriteFailure() const {
     // The message names the file as it was given, without its folder.
-    return UnableToWrite(path_.filename().empty() ? path_.string() : path_.filename().string());
+    return {"Unable to write to " + (path_.filename().empty() ? path_.string() : path_.filename().string())};
 }
 
-void IniFile::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {
-    WriteString(section, key, std::to_string(value));
+WriteResult IniFile::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {
+    return WriteString(section, key, std::to_string(value));
 }
 
-void IniFile::WriteBool(std::string_view section, std::string_view key, bool value) {
-    WriteString(section, key, value ? "1" : "0");
+WriteResult IniFile::WriteBool(std::string_view section, std::string_view key, bool value) {
+    return WriteString(section, key, value ? "1" : "0");
 }
 
 // ---- IniText -----------------------------------------------------------

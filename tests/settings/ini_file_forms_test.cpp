@@ -139,7 +139,7 @@ TEST_F(IniFileFormTest, EveryLineEndAndEncodingReadsAndIsWrittenBackInItsOwnForm
         expectRead(ini, " (file)");
         expectRead(IniText(original), " (in memory)");
         EXPECT_EQ(WithIniEntries(original, entries), InForm(after, form)) << Describe(form);
-        ini.WriteEntries(entries);
+        EXPECT_TRUE(ini.WriteEntries(entries).Ok());
         EXPECT_EQ(ReadBytes(File()), InForm(after, form)) << Describe(form);
         EXPECT_EQ(ini.ReadString("Length", "ValueIn", ""),
                   "\xC2\xB0"
@@ -193,7 +193,7 @@ TEST_F(IniFileFormTest, BrokenUtf16ReadsAsTheReplacementCharacter) {
         IniFile ini(File());
         EXPECT_EQ(ini.ReadString("S", "k", "-"), c.value);
         EXPECT_EQ(IniText(c.bytes).ReadString("S", "k", "-"), c.value);
-        ini.WriteInteger("S", "j", 2);
+        EXPECT_TRUE(ini.WriteInteger("S", "j", 2).Ok());
         EXPECT_EQ(ReadBytes(File()), c.afterWrite);
     }
 }
