@@ -6,18 +6,12 @@
 
 #include <algorithm>
 #include <cassert>
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <memory>
 #include <optional>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace unitora {
 
 namespace fs = std::filesystem;
-using detail::FileDescriptor;
 using detail::ReadResult;
 using detail::FolderOf;
 using detail::ReadWholeFile;
@@ -47,9 +41,8 @@ struct Location {
     std::size_t insertAt = 0;   // just after the section's last entry line
 };
 
-// Finds a key in contents that arrive in pieces, so that a file is read
-// through a small buffer: it keeps no line, only the value of the key it
-// finds, and stops as soon as the answer is known. Outside the wanted section
+// Finds a key in contents that may arrive in pieces: it keeps no line, only
+// the value of the key it finds, and stops as soon as the answer is known. Outside the wanted section
 // a line costs a look at its first non-blank character and a memchr for its
 // end, so a pass is linear in the size of the file whatever the file holds.
 //
@@ -293,54 +286,6 @@ std::optional<std::string> DecodeEscaped(std::string_view body) {
     return out;
 }
 
-// ---- file access -------------------------------------------------------
-
-// The stored text of a key, read through a small buffer: memory stays near
-// the size of that one value however large the file is. Nothing when the
-// file cannot be read.
-std::optional<std::string> ReadStoredValue(const fs::path& path, std::string_view section,
-                                           std::string_view key) {
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-    if (fd.Get() < 0) return std::nullopt;
-    struct stat info {};
-    if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-    // A small file is read in one piece that fits it, a large one in pieces
-    // of 64 KiB.
-    const std::size_t pieceSize =
-        std::min<std::size_t>(64 * 1024, static_cast<std::size_t>(info.st_size) + 1);
-    const std::unique_ptr<char[]> piece(new char[pieceSize]);
-    Scanner scanner(section, key);
-    std::optional<Utf16Decoder> utf16; // for a UTF-16 file
-    std::string text;                  // a piece of it as UTF-8
-    for (bool first = true;; first = false) {
-        // Each piece is filled before it is scanned, so the first one holds
-        // the byte order mark whole.
-        std::size_t used = 0;
-        while (used < pieceSize) {
-            const ssize_t got = ::read(fd.Get(), piece.get() + used, pieceSize - used);
-            if (got < 0 && errno == EINTR) continue;
-            if (got < 0) return std::nullopt;
-            if (got == 0) break;
-            used += static_cast<std::size_t>(got);
-        }
-        std::string_view bytes(piece.get(), used);
-        if (first && DetectIniEncoding(bytes) != IniEncoding::Bytes) utf16.emplace(DetectIniEncoding(bytes));
-        if (utf16) {
-            text.clear();
-            if (used > 0)
-                utf16->Decode(bytes, text);
-            else
-                utf16->Finish(text);
-            bytes = text;
-        }
-        if (!bytes.empty() && !scanner.Feed(bytes)) break;
-        if (used == 0) break;
-    }
-    Location loc = scanner.Finish();
-    if (!loc.keyFound) return std::nullopt;
-    return std::move(loc.stored);
-}
-
 } // namespace
 
 // ---- text rules --------------------------------------------------------
@@ -488,18 +433,26 @@ std::string ReadValue(const std::optional<std::string>& stored, std::string_view
 
 IniFile::IniFile(fs::path path) : path_(std::move(path)) {}
 
+IniText IniFile::Contents() const {
+    // One read of the whole file: a missing or unreadable file reads as an
+    // empty one, so that every key gives its default.
+    std::string contents;
+    if (ReadWholeFile(path_, contents) != ReadResult::Ok) contents.clear();
+    return IniText(contents);
+}
+
 std::string IniFile::ReadString(std::string_view section, std::string_view key,
                                 std::string_view defaultValue) const {
-    return ReadValue(ReadStoredValue(path_, section, key), defaultValue);
+    return Contents().ReadString(section, key, defaultValue);
 }
 
 std::int32_t IniFile::ReadInteger(std::string_view section, std::string_view key,
                                   std::int32_t defaultValue) const {
-    return ParseIniInteger(ReadString(section, key, "")).value_or(defaultValue);
+    return Contents().ReadInteger(section, key, defaultValue);
 }
 
 bool IniFile::ReadBool(std::string_view section, std::string_view key, bool defaultValue) const {
-    return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
+    return Contents().ReadBool(section, key, defaultValue);
 }
 
 WriteResult IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {

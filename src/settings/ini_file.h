@@ -38,6 +38,10 @@
 // byte counts as one character); a character is never split.
 //
 // Each operation is one access to the file; the object keeps only the path.
+// A read takes the whole file in one read call sequence and looks the key up
+// in memory; Contents() gives the file once for many reads, as the window's
+// state is loaded. Memory is bounded by the file's size, as for a write,
+// which holds the whole file too.
 // A write reads the whole file, changes one line (or adds the key after the
 // last entry of its section, or the section with the key at the end of the
 // file), writes the result to a new file in the same folder and renames it
@@ -63,6 +67,8 @@ struct [[nodiscard]] WriteResult {
     bool Ok() const { return !error; }
 };
 
+class IniText;
+
 class IniFile {
 public:
     static constexpr std::size_t MaxValueCharacters = 1023;
@@ -71,6 +77,10 @@ public:
     explicit IniFile(std::filesystem::path path);
 
     const std::filesystem::path& Path() const { return path_; }
+
+    // The file's contents, read once; empty when the file is absent or
+    // cannot be read.
+    IniText Contents() const;
 
     // The default when the file, the section or the key is absent or the file
     // cannot be read. Never throws for the file's contents.

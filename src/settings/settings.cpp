@@ -7,8 +7,7 @@ namespace {
 
 std::string Section(int page) { return std::string(CategoryName(page)); }
 
-template <class Reader>
-LoadedSettings LoadFrom(const Reader& ini, const std::string& mainSection, const WindowState& current) {
+LoadedSettings LoadFrom(const IniText& ini, const std::string& mainSection, const WindowState& current) {
     LoadedSettings loaded{current, std::nullopt};
     WindowState& state = loaded.state;
 
@@ -42,7 +41,8 @@ LoadedSettings LoadFrom(const Reader& ini, const std::string& mainSection, const
 
 LoadedSettings LoadSettings(const std::filesystem::path& file, const std::string& mainSection,
                             const WindowState& current) {
-    return LoadFrom(IniFile(file), mainSection, current);
+    // The file is read once; the 45 keys are looked up in memory.
+    return LoadFrom(IniFile(file).Contents(), mainSection, current);
 }
 
 LoadedSettings LoadSettings(const IniText& contents, const std::string& mainSection,

@@ -148,8 +148,8 @@ TEST_F(IniFileFormTest, EveryLineEndAndEncodingReadsAndIsWrittenBackInItsOwnForm
     }
 }
 
-// The file is read in pieces of 64 KiB: a line end, or a character of two
-// UTF-16 units, split between two pieces still reads as one.
+// A line end, or a character of two UTF-16 units, where a read of 64 KiB
+// pieces would split it still reads as one.
 TEST_F(IniFileFormTest, PiecesSplittingALineEndOrACharacterReadAsTheWhole) {
     for (const Form& form : EveryForm()) {
         const bool wide = form.encoding == Encoding::Utf16Le || form.encoding == Encoding::Utf16Be;

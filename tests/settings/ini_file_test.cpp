@@ -313,8 +313,8 @@ TEST_F(IniFileTest, ReadsThroughNulsBadUtf8AndHugeLines) {
     EXPECT_EQ(ReadBytes(File()), contents + "FormTop=3\n");
 }
 
-// The file is read in pieces of 64 KiB; every line must read the same
-// wherever a piece ends in it.
+// Every line reads the same wherever a read of 64 KiB pieces would end in
+// it, so that how the file is read never changes what it holds.
 TEST_F(IniFileTest, ReadingInPiecesAgreesWithReadingTheWholeText) {
     for (std::size_t pad = 65500; pad < 65560; ++pad) {
         // A byte order mark counts only at the very start; a lone CR ends a
