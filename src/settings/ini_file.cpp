@@ -438,7 +438,7 @@ IniText IniFile::Contents() const {
     // empty one, so that every key gives its default.
     std::string contents;
     if (ReadWholeFile(path_, contents) != ReadResult::Ok) contents.clear();
-    return IniText(contents);
+    return IniText::Adopt(std::move(contents));
 }
 
 std::string IniFile::ReadString(std::string_view section, std::string_view key,
@@ -492,6 +492,15 @@ WriteResult IniFile::WriteBool(std::string_view section, std::string_view key, b
 // ---- IniText -----------------------------------------------------------
 
 IniText::IniText(std::string_view contents) : contents_(DecodeIniContents(contents)) {}
+
+IniText IniText::Adopt(std::string contents) {
+    IniText text{std::string_view()};
+    if (DetectIniEncoding(contents) == IniEncoding::Bytes)
+        text.contents_ = std::move(contents);
+    else
+        text.contents_ = DecodeIniContents(contents);
+    return text;
+}
 
 std::string IniText::ReadString(std::string_view section, std::string_view key,
                                 std::string_view defaultValue) const {

@@ -38,10 +38,10 @@
 // byte counts as one character); a character is never split.
 //
 // Each operation is one access to the file; the object keeps only the path.
-// A read takes the whole file in one read call sequence and looks the key up
-// in memory; Contents() gives the file once for many reads, as the window's
-// state is loaded. Memory is bounded by the file's size, as for a write,
-// which holds the whole file too.
+// A read takes the whole file into memory once and looks the key up there;
+// Contents() gives the file once for many reads, as the window's state is
+// loaded. Memory is bounded by the file's size (twice it for a UTF-16 file),
+// as for a write, which holds the whole file too.
 // A write reads the whole file, changes one line (or adds the key after the
 // last entry of its section, or the section with the key at the end of the
 // file), writes the result to a new file in the same folder and renames it
@@ -120,6 +120,8 @@ private:
 class IniText {
 public:
     explicit IniText(std::string_view contents);
+    // The same, taking over the bytes instead of copying them.
+    static IniText Adopt(std::string contents);
     std::string ReadString(std::string_view section, std::string_view key,
                            std::string_view defaultValue) const;
     std::int32_t ReadInteger(std::string_view section, std::string_view key, std::int32_t defaultValue) const;
