@@ -55,18 +55,18 @@ double MaxRssMegabytes() {
 void BM_SaveSettings(benchmark::State& state) {
     const fs::path file = BenchFolder() / "save" / "UNITORA.INI";
     WindowState window = UsedState();
-    unitora::SaveSettings(window, file, "Unitora");
+    if (!unitora::SaveSettings(window, file, "Unitora").Ok()) std::abort();
     int run = 0;
     for (auto _ : state) {
         window.tab = ++run % 13; // something changes at every exit
-        unitora::SaveSettings(window, file, "Unitora");
+        if (!unitora::SaveSettings(window, file, "Unitora").Ok()) std::abort();
     }
 }
 BENCHMARK(BM_SaveSettings)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 void BM_LoadSettingsTypical(benchmark::State& state) {
     const fs::path file = BenchFolder() / "typical" / "UNITORA.INI";
-    unitora::SaveSettings(UsedState(), file, "Unitora");
+    if (!unitora::SaveSettings(UsedState(), file, "Unitora").Ok()) std::abort();
     for (auto _ : state) benchmark::DoNotOptimize(unitora::LoadSettings(file, "Unitora", WindowState{}));
 }
 BENCHMARK(BM_LoadSettingsTypical)->Unit(benchmark::kMicrosecond)->UseRealTime();
@@ -119,7 +119,8 @@ void BM_SaveSettingsOverGarbage(benchmark::State& state) {
     fs::copy_file(GarbageFile(static_cast<std::size_t>(state.range(0))), file,
                   fs::copy_options::overwrite_existing);
     const WindowState window = UsedState();
-    for (auto _ : state) unitora::SaveSettings(window, file, "Unitora");
+    for (auto _ : state)
+        if (!unitora::SaveSettings(window, file, "Unitora").Ok()) std::abort();
     state.counters["peak_rss_MB"] = MaxRssMegabytes();
 }
 BENCHMARK(BM_SaveSettingsOverGarbage)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);

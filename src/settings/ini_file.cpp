@@ -5,18 +5,13 @@
 #include "catalogue/characters.h"
 
 #include <algorithm>
-#include <cerrno>
+#include <cassert>
 #include <cstring>
-#include <fcntl.h>
-#include <memory>
 #include <optional>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace unitora {
 
 namespace fs = std::filesystem;
-using detail::FileDescriptor;
 using detail::ReadResult;
 using detail::FolderOf;
 using detail::ReadWholeFile;
@@ -46,9 +41,8 @@ struct Location {
     std::size_t insertAt = 0;   // just after the section's last entry line
 };
 
-// Finds a key in contents that arrive in pieces, so that a file is read
-// through a small buffer: it keeps no line, only the value of the key it
-// finds, and stops as soon as the answer is known. Outside the wanted section
+// Finds a key in contents that may arrive in pieces: it keeps no line, only
+// the value of the key it finds, and stops as soon as the answer is known. Outside the wanted section
 // a line costs a look at its first non-blank character and a memchr for its
 // end, so a pass is linear in the size of the file whatever the file holds.
 //
@@ -292,54 +286,6 @@ std::optional<std::string> DecodeEscaped(std::string_view body) {
     return out;
 }
 
-// ---- file access -------------------------------------------------------
-
-// The stored text of a key, read through a small buffer: memory stays near
-// the size of that one value however large the file is. Nothing when the
-// file cannot be read.
-std::optional<std::string> ReadStoredValue(const fs::path& path, std::string_view section,
-                                           std::string_view key) {
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-    if (fd.Get() < 0) return std::nullopt;
-    struct stat info {};
-    if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-    // A small file is read in one piece that fits it, a large one in pieces
-    // of 64 KiB.
-    const std::size_t pieceSize =
-        std::min<std::size_t>(64 * 1024, static_cast<std::size_t>(info.st_size) + 1);
-    const std::unique_ptr<char[]> piece(new char[pieceSize]);
-    Scanner scanner(section, key);
-    std::optional<Utf16Decoder> utf16; // for a UTF-16 file
-    std::string text;                  // a piece of it as UTF-8
-    for (bool first = true;; first = false) {
-        // Each piece is filled before it is scanned, so the first one holds
-        // the byte order mark whole.
-        std::size_t used = 0;
-        while (used < pieceSize) {
-            const ssize_t got = ::read(fd.Get(), piece.get() + used, pieceSize - used);
-            if (got < 0 && errno == EINTR) continue;
-            if (got < 0) return std::nullopt;
-            if (got == 0) break;
-            used += static_cast<std::size_t>(got);
-        }
-        std::string_view bytes(piece.get(), used);
-        if (first && DetectIniEncoding(bytes) != IniEncoding::Bytes) utf16.emplace(DetectIniEncoding(bytes));
-        if (utf16) {
-            text.clear();
-            if (used > 0)
-                utf16->Decode(bytes, text);
-            else
-                utf16->Finish(text);
-            bytes = text;
-        }
-        if (!bytes.empty() && !scanner.Feed(bytes)) break;
-        if (used == 0) break;
-    }
-    Location loc = scanner.Finish();
-    if (!loc.keyFound) return std::nullopt;
-    return std::move(loc.stored);
-}
-
 } // namespace
 
 // ---- text rules --------------------------------------------------------
@@ -435,14 +381,6 @@ std::size_t Utf8PrefixLength(std::string_view text, std::size_t count) {
     return pos;
 }
 
-bool ValidIniName(std::string_view name, IniName kind) {
-    if (name.empty() || IsBlank(name.front()) || IsBlank(name.back())) return false;
-    if (name.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos) return false;
-    if (kind == IniName::Section) return name.find(']') == std::string_view::npos;
-    return name.find('=') == std::string_view::npos && name.front() != ';' && name.front() != '#' &&
-           name.front() != '[';
-}
-
 std::optional<std::string> FindIniValue(std::string_view contents, std::string_view section,
                                         std::string_view key) {
     Location loc = Locate(contents, section, key);
@@ -452,8 +390,7 @@ std::optional<std::string> FindIniValue(std::string_view contents, std::string_v
 
 void ApplyIniValue(std::string& contents, std::string_view section, std::string_view key,
                    std::string_view value) {
-    if (!ValidIniName(section, IniName::Section)) throw std::invalid_argument("invalid INI section name");
-    if (!ValidIniName(key, IniName::Key)) throw std::invalid_argument("invalid INI key name");
+    assert(ValidIniName(section, IniName::Section) && ValidIniName(key, IniName::Key));
     const std::string encoded = EncodeIniValue(value);
     const Location loc = Locate(contents, section, key);
     const std::string_view lineEnd = LineEndOf(contents);
@@ -496,63 +433,74 @@ std::string ReadValue(const std::optional<std::string>& stored, std::string_view
 
 IniFile::IniFile(fs::path path) : path_(std::move(path)) {}
 
+IniText IniFile::Contents() const {
+    // One read of the whole file: a missing or unreadable file reads as an
+    // empty one, so that every key gives its default.
+    std::string contents;
+    if (ReadWholeFile(path_, contents) != ReadResult::Ok) contents.clear();
+    return IniText::Adopt(std::move(contents));
+}
+
 std::string IniFile::ReadString(std::string_view section, std::string_view key,
                                 std::string_view defaultValue) const {
-    return ReadValue(ReadStoredValue(path_, section, key), defaultValue);
+    return Contents().ReadString(section, key, defaultValue);
 }
 
 std::int32_t IniFile::ReadInteger(std::string_view section, std::string_view key,
                                   std::int32_t defaultValue) const {
-    return ParseIniInteger(ReadString(section, key, "")).value_or(defaultValue);
+    return Contents().ReadInteger(section, key, defaultValue);
 }
 
 bool IniFile::ReadBool(std::string_view section, std::string_view key, bool defaultValue) const {
-    return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
+    return Contents().ReadBool(section, key, defaultValue);
 }
 
-void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+WriteResult IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
     const Entry entry{std::string(section), std::string(key), std::string(value)};
-    WriteEntries(std::span<const Entry>(&entry, 1));
+    return WriteEntries(std::span<const Entry>(&entry, 1));
 }
 
-void IniFile::WriteEntries(std::span<const Entry> entries) {
-    for (const Entry& entry : entries) {
-        if (!ValidIniName(entry.section, IniName::Section))
-            throw std::invalid_argument("invalid INI section name");
-        if (!ValidIniName(entry.key, IniName::Key)) throw std::invalid_argument("invalid INI key name");
-    }
-    const UnableToWrite failure = WriteFailure();
-
+WriteResult IniFile::WriteEntries(std::span<const Entry> entries) {
     const std::optional<fs::path> target = WriteTarget(path_);
-    if (!target) throw failure;
+    if (!target) return WriteFailure();
     std::error_code error;
     fs::create_directories(FolderOf(*target), error);
-    if (error) throw failure;
+    if (error) return WriteFailure();
 
     // Lines the program does not own survive only if the old contents are
     // known: a file that exists but cannot be read is not replaced.
     std::string contents;
-    if (ReadWholeFile(*target, contents) == ReadResult::Failed) throw failure;
+    if (ReadWholeFile(*target, contents) == ReadResult::Failed) return WriteFailure();
     contents = WithIniEntries(std::move(contents), entries);
-    if (!ReplaceFile(*target, contents)) throw failure;
+    if (!ReplaceFile(*target, contents)) return WriteFailure();
+    return {};
 }
 
-UnableToWrite IniFile::WriteFailure() const {
+WriteResult IniFile::WriteFailure() const {
     // The message names the file as it was given, without its folder.
-    return UnableToWrite(path_.filename().empty() ? path_.string() : path_.filename().string());
+    return {"Unable to write to " + (path_.filename().empty() ? path_.string() : path_.filename().string())};
 }
 
-void IniFile::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {
-    WriteString(section, key, std::to_string(value));
+WriteResult IniFile::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {
+    return WriteString(section, key, std::to_string(value));
 }
 
-void IniFile::WriteBool(std::string_view section, std::string_view key, bool value) {
-    WriteString(section, key, value ? "1" : "0");
+WriteResult IniFile::WriteBool(std::string_view section, std::string_view key, bool value) {
+    return WriteString(section, key, value ? "1" : "0");
 }
 
 // ---- IniText -----------------------------------------------------------
 
 IniText::IniText(std::string_view contents) : contents_(DecodeIniContents(contents)) {}
+
+IniText IniText::Adopt(std::string contents) {
+    IniText text{std::string_view()};
+    if (DetectIniEncoding(contents) == IniEncoding::Bytes)
+        text.contents_ = std::move(contents);
+    else
+        text.contents_ = DecodeIniContents(contents);
+    return text;
+}
 
 std::string IniText::ReadString(std::string_view section, std::string_view key,
                                 std::string_view defaultValue) const {

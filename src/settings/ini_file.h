@@ -38,6 +38,10 @@
 // byte counts as one character); a character is never split.
 //
 // Each operation is one access to the file; the object keeps only the path.
+// A read takes the whole file into memory once and looks the key up there;
+// Contents() gives the file once for many reads, as the window's state is
+// loaded. Memory is bounded by the file's size (twice it for a UTF-16 file),
+// as for a write, which holds the whole file too.
 // A write reads the whole file, changes one line (or adds the key after the
 // last entry of its section, or the section with the key at the end of the
 // file), writes the result to a new file in the same folder and renames it
@@ -49,19 +53,21 @@
 #include <filesystem>
 #include <optional>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace unitora {
 
-// Raised by every failed write; what() is "Unable to write to <file name>".
-// The file keeps its old contents and no temporary file is left behind.
-class UnableToWrite : public std::runtime_error {
-public:
-    explicit UnableToWrite(const std::string& fileName)
-        : std::runtime_error("Unable to write to " + fileName) {}
+// What a write gives: no error when the file holds what was written, else
+// "Unable to write to <file name>" (the file as it was given, without its
+// folder); then the file keeps its old contents and no temporary file is
+// left behind.
+struct [[nodiscard]] WriteResult {
+    std::optional<std::string> error;
+    bool Ok() const { return !error; }
 };
+
+class IniText;
 
 class IniFile {
 public:
@@ -72,6 +78,10 @@ public:
 
     const std::filesystem::path& Path() const { return path_; }
 
+    // The file's contents, read once; empty when the file is absent or
+    // cannot be read.
+    IniText Contents() const;
+
     // The default when the file, the section or the key is absent or the file
     // cannot be read. Never throws for the file's contents.
     std::string ReadString(std::string_view section, std::string_view key,
@@ -81,12 +91,12 @@ public:
     std::int32_t ReadInteger(std::string_view section, std::string_view key, std::int32_t defaultValue) const;
     bool ReadBool(std::string_view section, std::string_view key, bool defaultValue) const;
 
-    // Creates the folder, the file, the section and the key as needed. Throws
-    // UnableToWrite on failure, std::invalid_argument for a section or key
-    // name that the syntax cannot hold (see ValidIniName).
-    void WriteString(std::string_view section, std::string_view key, std::string_view value);
-    void WriteInteger(std::string_view section, std::string_view key, std::int32_t value);
-    void WriteBool(std::string_view section, std::string_view key, bool value);
+    // Creates the folder, the file, the section and the key as needed. The
+    // section and key names are the program's own and must be ones the
+    // syntax can hold (ValidIniName; asserted).
+    WriteResult WriteString(std::string_view section, std::string_view key, std::string_view value);
+    WriteResult WriteInteger(std::string_view section, std::string_view key, std::int32_t value);
+    WriteResult WriteBool(std::string_view section, std::string_view key, bool value);
 
     // Writes several keys, in order, in one access: one new file, one rename.
     // The result is the file that writing them one by one would give, but a
@@ -97,10 +107,10 @@ public:
         std::string section, key, value;
         bool operator==(const Entry&) const = default;
     };
-    void WriteEntries(std::span<const Entry> entries);
+    WriteResult WriteEntries(std::span<const Entry> entries);
 
 private:
-    UnableToWrite WriteFailure() const;
+    WriteResult WriteFailure() const;
 
     std::filesystem::path path_;
 };
@@ -110,6 +120,8 @@ private:
 class IniText {
 public:
     explicit IniText(std::string_view contents);
+    // The same, taking over the bytes instead of copying them.
+    static IniText Adopt(std::string contents);
     std::string ReadString(std::string_view section, std::string_view key,
                            std::string_view defaultValue) const;
     std::int32_t ReadInteger(std::string_view section, std::string_view key, std::int32_t defaultValue) const;
@@ -137,8 +149,8 @@ std::optional<std::int32_t> ParseIniInteger(std::string_view text);
 // encoded), or nullopt when the section or the key is absent.
 std::optional<std::string> FindIniValue(std::string_view contents, std::string_view section,
                                         std::string_view key);
-// The contents with the key set to `value` (encoded). Throws
-// std::invalid_argument for names that ValidIniName refuses.
+// The contents with the key set to `value` (encoded). The names must be
+// ones that ValidIniName accepts (asserted).
 std::string SetIniValue(std::string_view contents, std::string_view section, std::string_view key,
                         std::string_view value);
 // The same, changing `contents` in place.
@@ -154,7 +166,22 @@ std::size_t Utf8PrefixLength(std::string_view text, std::size_t count);
 enum class IniName { Section, Key };
 // Whether `name` can be written as a section or key name and read back:
 // not empty, no blank at either end, no CR, LF or NUL; a section name holds
-// no "]"; a key holds no "=" and does not begin with ";", "#" or "[".
-bool ValidIniName(std::string_view name, IniName kind);
+// no "]"; a key holds no "=" and does not begin with ";", "#" or "[". Usable
+// in a static_assert on the program's constant names.
+constexpr bool ValidIniName(std::string_view name, IniName kind) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    if (name.empty() || blank(name.front()) || blank(name.back())) return false;
+    if (name.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos) return false;
+    if (kind == IniName::Section) return name.find(']') == std::string_view::npos;
+    return name.find('=') == std::string_view::npos && name.front() != ';' && name.front() != '#' &&
+           name.front() != '[';
+}
+
+// A constant key name of the program's, checked when the program is
+// compiled: a name the syntax cannot hold is no constant expression.
+consteval std::string_view IniKey(std::string_view name) {
+    if (!ValidIniName(name, IniName::Key)) throw "a key name the settings file cannot hold";
+    return name;
+}
 
 } // namespace unitora

@@ -7,23 +7,22 @@ namespace {
 
 std::string Section(int page) { return std::string(CategoryName(page)); }
 
-template <class Reader>
-LoadedSettings LoadFrom(const Reader& ini, const std::string& mainSection, const WindowState& current) {
+LoadedSettings LoadFrom(const IniText& ini, const std::string& mainSection, const WindowState& current) {
     LoadedSettings loaded{current, std::nullopt};
     WindowState& state = loaded.state;
 
-    const int tab = ini.ReadInteger(mainSection, "TabIndex", current.tab);
+    const int tab = ini.ReadInteger(mainSection, IniKey("TabIndex"), current.tab);
     if (tab >= -1 && tab < CategoryCount)
         state.tab = tab;
     else
         loaded.error = TabIndexOutOfBounds;
 
-    state.maximized = ini.ReadBool(mainSection, "IsMaximized", current.maximized);
+    state.maximized = ini.ReadBool(mainSection, IniKey("IsMaximized"), current.maximized);
     if (!state.maximized) {
-        state.top = ini.ReadInteger(mainSection, "FormTop", current.top);
-        state.left = ini.ReadInteger(mainSection, "FormLeft", current.left);
-        state.width = ini.ReadInteger(mainSection, "FormWidth", current.width);
-        state.height = ini.ReadInteger(mainSection, "FormHeight", current.height);
+        state.top = ini.ReadInteger(mainSection, IniKey("FormTop"), current.top);
+        state.left = ini.ReadInteger(mainSection, IniKey("FormLeft"), current.left);
+        state.width = ini.ReadInteger(mainSection, IniKey("FormWidth"), current.width);
+        state.height = ini.ReadInteger(mainSection, IniKey("FormHeight"), current.height);
     }
 
     for (int page = 0; page < CategoryCount; ++page) {
@@ -31,9 +30,9 @@ LoadedSettings LoadFrom(const Reader& ini, const std::string& mainSection, const
         const int units = static_cast<int>(UnitTable(page).size());
         const auto unit = [units](int index) { return index >= 0 && index < units ? index : -1; };
         PageState& p = state.pages[static_cast<std::size_t>(page)];
-        p.in = unit(ini.ReadInteger(section, "FormatIn", -1));
-        p.out = unit(ini.ReadInteger(section, "FormatOut", -1));
-        p.text = ini.ReadString(section, "ValueIn", "");
+        p.in = unit(ini.ReadInteger(section, IniKey("FormatIn"), -1));
+        p.out = unit(ini.ReadInteger(section, IniKey("FormatOut"), -1));
+        p.text = ini.ReadString(section, IniKey("ValueIn"), "");
     }
     return loaded;
 }
@@ -42,7 +41,8 @@ LoadedSettings LoadFrom(const Reader& ini, const std::string& mainSection, const
 
 LoadedSettings LoadSettings(const std::filesystem::path& file, const std::string& mainSection,
                             const WindowState& current) {
-    return LoadFrom(IniFile(file), mainSection, current);
+    // The file is read once; the 45 keys are looked up in memory.
+    return LoadFrom(IniFile(file).Contents(), mainSection, current);
 }
 
 LoadedSettings LoadSettings(const IniText& contents, const std::string& mainSection,
@@ -53,29 +53,29 @@ LoadedSettings LoadSettings(const IniText& contents, const std::string& mainSect
 std::vector<IniFile::Entry> SettingsEntries(const WindowState& state, const std::string& mainSection) {
     const auto integer = [](int value) { return std::to_string(value); };
     std::vector<IniFile::Entry> entries = {
-        {mainSection, "TabIndex", integer(state.tab)},
-        {mainSection, "FormTop", integer(state.top)},
-        {mainSection, "FormLeft", integer(state.left)},
-        {mainSection, "FormWidth", integer(state.width)},
-        {mainSection, "FormHeight", integer(state.height)},
-        {mainSection, "IsMaximized", state.maximized ? "1" : "0"},
+        {mainSection, std::string(IniKey("TabIndex")), integer(state.tab)},
+        {mainSection, std::string(IniKey("FormTop")), integer(state.top)},
+        {mainSection, std::string(IniKey("FormLeft")), integer(state.left)},
+        {mainSection, std::string(IniKey("FormWidth")), integer(state.width)},
+        {mainSection, std::string(IniKey("FormHeight")), integer(state.height)},
+        {mainSection, std::string(IniKey("IsMaximized")), state.maximized ? "1" : "0"},
     };
     for (int page = 0; page < CategoryCount; ++page) {
         const std::string section = Section(page);
         const PageState& p = state.pages[static_cast<std::size_t>(page)];
-        entries.push_back({section, "FormatIn", integer(p.in)});
-        entries.push_back({section, "FormatOut", integer(p.out)});
-        entries.push_back({section, "ValueIn", p.text});
+        entries.push_back({section, std::string(IniKey("FormatIn")), integer(p.in)});
+        entries.push_back({section, std::string(IniKey("FormatOut")), integer(p.out)});
+        entries.push_back({section, std::string(IniKey("ValueIn")), p.text});
     }
     return entries;
 }
 
-void SaveSettings(const WindowState& state, const std::filesystem::path& file,
-                  const std::string& mainSection) {
+WriteResult SaveSettings(const WindowState& state, const std::filesystem::path& file,
+                         const std::string& mainSection) {
     // The user waits for this at every exit: one replacement holding all
     // keys in order is crash-safe, durable after two syncs (the new file's
     // data, then the folder), and on failure leaves the file as it was.
-    IniFile(file).WriteEntries(SettingsEntries(state, mainSection));
+    return IniFile(file).WriteEntries(SettingsEntries(state, mainSection));
 }
 
 } // namespace unitora

@@ -62,9 +62,9 @@ LoadedSettings LoadSettings(const IniText& contents, const std::string& mainSect
 std::vector<IniFile::Entry> SettingsEntries(const WindowState& state, const std::string& mainSection);
 
 // Writes all 45 keys in the documented order as one crash-safe replacement
-// of the file, durable when it returns. Throws UnableToWrite when the file
-// cannot be written; then the file is as it was.
-void SaveSettings(const WindowState& state, const std::filesystem::path& file,
-                  const std::string& mainSection);
+// of the file, durable when it returns. On failure the result holds the
+// error "Unable to write to <file name>" and the file is as it was.
+WriteResult SaveSettings(const WindowState& state, const std::filesystem::path& file,
+                         const std::string& mainSection);
 
 } // namespace unitora

@@ -93,11 +93,12 @@ TEST_F(SettingsFaults, KilledWriterLeavesEveryKeyOldOrNew) {
         // Each round starts from a file written in full by generation `base`;
         // the child then saves base+1, base+2, ... until it is killed.
         const int base = 1000 * (round + 1);
-        unitora::SaveSettings(Generation(base), file_, "Unitora");
+        EXPECT_TRUE(unitora::SaveSettings(Generation(base), file_, "Unitora").Ok());
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            for (int g = base + 1;; ++g) unitora::SaveSettings(Generation(g), file_, "Unitora");
+            for (int g = base + 1;; ++g)
+                if (!unitora::SaveSettings(Generation(g), file_, "Unitora").Ok()) ::_exit(1);
         }
         ::usleep(static_cast<useconds_t>(delayMicros(random)));
         ::kill(child, SIGKILL);
@@ -134,7 +135,7 @@ TEST_F(SettingsFaults, KilledWriterLeavesEveryKeyOldOrNew) {
 }
 
 TEST_F(SettingsFaults, FullDiskGivesTheErrorOnceAndKeepsTheOldFile) {
-    unitora::SaveSettings(Generation(1), file_, "Unitora");
+    EXPECT_TRUE(unitora::SaveSettings(Generation(1), file_, "Unitora").Ok());
     const std::string before = Contents();
 
     const pid_t child = ::fork();
@@ -145,20 +146,13 @@ TEST_F(SettingsFaults, FullDiskGivesTheErrorOnceAndKeepsTheOldFile) {
         ::signal(SIGXFSZ, SIG_IGN);
         rlimit limit{512, 512};
         ::setrlimit(RLIMIT_FSIZE, &limit);
-        int errors = 0;
-        std::string message;
-        try {
-            unitora::SaveSettings(Generation(2), file_, "Unitora");
-        } catch (const unitora::UnableToWrite& e) {
-            ++errors;
-            message = e.what();
-        }
-        ::_exit(errors == 1 && message == "Unable to write to UNITORA.INI" ? 0 : 1);
+        const unitora::WriteResult saved = unitora::SaveSettings(Generation(2), file_, "Unitora");
+        ::_exit(saved.error == "Unable to write to UNITORA.INI" ? 0 : 1);
     }
     int status = 0;
     ::waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the save did not fail exactly once with the write error";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the save did not fail with the write error";
     EXPECT_EQ(Contents(), before);
     for (const auto& entry : fs::directory_iterator(Dir()))
         EXPECT_EQ(entry.path(), file_) << "a temporary file was left behind";
@@ -182,12 +176,7 @@ TEST_F(SettingsFaults, FullAndReadOnlyFileSystemsKeepTheOldFile) {
             ::mount("tmpfs", Dir().c_str(), "tmpfs", 0, "size=64k") != 0)
             report('s');
         const auto save = [&](int g) {
-            try {
-                unitora::SaveSettings(Generation(g), file_, "Unitora");
-                return std::string();
-            } catch (const unitora::UnableToWrite& e) {
-                return std::string(e.what());
-            }
+            return unitora::SaveSettings(Generation(g), file_, "Unitora").error.value_or("");
         };
         if (!save(1).empty()) report('1');
         const std::string before = Contents();

@@ -96,7 +96,7 @@ TEST_F(TemporaryFileTest, LeftoversOfKilledWritesGoLiveAndRecentOnesStay) {
         }
         if (c.stays) staying.insert(c.name);
     }
-    IniFile(File()).WriteInteger("Unitora", "TabIndex", 4);
+    EXPECT_TRUE(IniFile(File()).WriteInteger("Unitora", "TabIndex", 4).Ok());
     EXPECT_EQ(Names(Dir()), staying);
     EXPECT_EQ(ReadBytes(File()), "[Unitora]\nTabIndex=4\n");
 }
@@ -127,12 +127,7 @@ std::optional<pid_t> WriterHeldBeforeItsRename(const fs::path& file, const std::
     if (child == 0) {
         ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
         ::raise(SIGSTOP);
-        try {
-            IniFile(file).WriteString("Length", "ValueIn", value);
-        } catch (...) {
-            ::_exit(1);
-        }
-        ::_exit(0);
+        ::_exit(IniFile(file).WriteString("Length", "ValueIn", value).Ok() ? 0 : 1);
     }
     int status = 0;
     if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFSTOPPED(status)) return std::nullopt;
@@ -190,12 +185,7 @@ TEST_F(TemporaryFileTest, AnInstanceInAnotherPidNamespaceLeavesALiveWriteAlone) 
 
     const std::optional<int> other = InNewPidNamespace([&] {
         if (::getpid() != 1) return 3;
-        try {
-            IniFile(File()).WriteString("Area", "ValueIn", "7");
-        } catch (...) {
-            return 2;
-        }
-        return 0;
+        return IniFile(File()).WriteString("Area", "ValueIn", "7").Ok() ? 0 : 2;
     });
     ::ptrace(PTRACE_DETACH, *writer, nullptr, nullptr);
     int status = 0;

@@ -139,7 +139,7 @@ TEST_F(IniFileFormTest, EveryLineEndAndEncodingReadsAndIsWrittenBackInItsOwnForm
         expectRead(ini, " (file)");
         expectRead(IniText(original), " (in memory)");
         EXPECT_EQ(WithIniEntries(original, entries), InForm(after, form)) << Describe(form);
-        ini.WriteEntries(entries);
+        EXPECT_TRUE(ini.WriteEntries(entries).Ok());
         EXPECT_EQ(ReadBytes(File()), InForm(after, form)) << Describe(form);
         EXPECT_EQ(ini.ReadString("Length", "ValueIn", ""),
                   "\xC2\xB0"
@@ -148,8 +148,8 @@ TEST_F(IniFileFormTest, EveryLineEndAndEncodingReadsAndIsWrittenBackInItsOwnForm
     }
 }
 
-// The file is read in pieces of 64 KiB: a line end, or a character of two
-// UTF-16 units, split between two pieces still reads as one.
+// A line end, or a character of two UTF-16 units, where a read of 64 KiB
+// pieces would split it still reads as one.
 TEST_F(IniFileFormTest, PiecesSplittingALineEndOrACharacterReadAsTheWhole) {
     for (const Form& form : EveryForm()) {
         const bool wide = form.encoding == Encoding::Utf16Le || form.encoding == Encoding::Utf16Be;
@@ -193,7 +193,7 @@ TEST_F(IniFileFormTest, BrokenUtf16ReadsAsTheReplacementCharacter) {
         IniFile ini(File());
         EXPECT_EQ(ini.ReadString("S", "k", "-"), c.value);
         EXPECT_EQ(IniText(c.bytes).ReadString("S", "k", "-"), c.value);
-        ini.WriteInteger("S", "j", 2);
+        EXPECT_TRUE(ini.WriteInteger("S", "j", 2).Ok());
         EXPECT_EQ(ReadBytes(File()), c.afterWrite);
     }
 }

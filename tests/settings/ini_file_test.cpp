@@ -139,7 +139,7 @@ TEST_F(IniFileTest, NewFileGetsTheModeTheUmaskLeaves) {
     for (const mode_t mask : {mode_t{022}, mode_t{027}, mode_t{077}}) {
         const mode_t saved = ::umask(mask);
         const fs::path path = Dir() / ("umask" + std::to_string(mask)) / "UNITORA.INI";
-        IniFile(path).WriteInteger("Unitora", "TabIndex", 1);
+        EXPECT_TRUE(IniFile(path).WriteInteger("Unitora", "TabIndex", 1).Ok());
         ::umask(saved);
         struct stat info {};
         ASSERT_EQ(::stat(path.c_str(), &info), 0);
@@ -150,7 +150,7 @@ TEST_F(IniFileTest, NewFileGetsTheModeTheUmaskLeaves) {
 TEST_F(IniFileTest, FirstWriteCreatesTheFolders) {
     const fs::path path = Dir() / "a" / "b" / "UNITORA.INI";
     IniFile ini(path);
-    ini.WriteInteger("Unitora", "TabIndex", -1);
+    EXPECT_TRUE(ini.WriteInteger("Unitora", "TabIndex", -1).Ok());
     EXPECT_EQ(ReadBytes(path), "[Unitora]\nTabIndex=-1\n");
     EXPECT_EQ(Names(path.parent_path()), std::set<std::string>{"UNITORA.INI"});
 }
@@ -186,11 +186,11 @@ TEST_F(IniFileTest, WritesReplaceInPlaceAddAtSectionEndAndKeepForeignLines) {
                "[Other]\n"
                "x = y\n");
     IniFile ini(File());
-    ini.WriteInteger("Unitora", "TabIndex", 5);
-    ini.WriteInteger("Unitora", "FormTop", 7);
-    ini.WriteString("Length", "ValueIn", "2");
-    ini.WriteBool("Area", "IsMaximized", true);
-    ini.WriteString("other", "X", "z");
+    EXPECT_TRUE(ini.WriteInteger("Unitora", "TabIndex", 5).Ok());
+    EXPECT_TRUE(ini.WriteInteger("Unitora", "FormTop", 7).Ok());
+    EXPECT_TRUE(ini.WriteString("Length", "ValueIn", "2").Ok());
+    EXPECT_TRUE(ini.WriteBool("Area", "IsMaximized", true).Ok());
+    EXPECT_TRUE(ini.WriteString("other", "X", "z").Ok());
     EXPECT_EQ(ReadBytes(File()),
               "; my settings\n"
               "[Unitora]\n"
@@ -215,9 +215,9 @@ TEST_F(IniFileTest, CrLfFileAndOddLetterCaseReadAndKeepTheirLineEnds) {
     EXPECT_EQ(ini.ReadInteger("Unitora", "TabIndex", 0), 5);
     EXPECT_EQ(ini.ReadInteger("UNITORA", "FormTop", 0), -7);
     EXPECT_EQ(ini.ReadInteger("Unitora", "FormLeft", 9), 9);
-    ini.WriteInteger("Unitora", "TabIndex", 6);
-    ini.WriteInteger("Unitora", "FormLeft", 1);
-    ini.WriteString("Length", "ValueIn", "a\r\nb");
+    EXPECT_TRUE(ini.WriteInteger("Unitora", "TabIndex", 6).Ok());
+    EXPECT_TRUE(ini.WriteInteger("Unitora", "FormLeft", 1).Ok());
+    EXPECT_TRUE(ini.WriteString("Length", "ValueIn", "a\r\nb").Ok());
     EXPECT_EQ(ReadBytes(File()),
               "[uNiToRa]\r\n  tabindex =6\r\nFORMTOP\t=\t-7\r\nFormLeft=1\r\n"
               "[Length]\r\nValueIn=\\\"a\\r\\nb\"\r\n");
@@ -240,7 +240,7 @@ TEST_F(IniFileTest, UnterminatedLastLineIsCompletedBeforeAnAddedLine) {
     };
     for (const auto& c : cases) {
         WriteBytes(File(), c.before);
-        IniFile(File()).WriteInteger("S", "j", 2);
+        EXPECT_TRUE(IniFile(File()).WriteInteger("S", "j", 2).Ok());
         EXPECT_EQ(ReadBytes(File()), c.after) << c.before;
     }
 }
@@ -250,8 +250,8 @@ TEST_F(IniFileTest, FirstSectionAndFirstKeyOfANameCount) {
     IniFile ini(File());
     EXPECT_EQ(ini.ReadString("A", "k", ""), "1");
     EXPECT_EQ(ini.ReadString("A", "j", "none"), "none");
-    ini.WriteInteger("A", "k", 9);
-    ini.WriteInteger("A", "j", 5);
+    EXPECT_TRUE(ini.WriteInteger("A", "k", 9).Ok());
+    EXPECT_TRUE(ini.WriteInteger("A", "j", 5).Ok());
     EXPECT_EQ(ReadBytes(File()), "k=0\n[A]\nk=9\nk=2\nj=5\n[a]\nk=3\nj=4\n");
 }
 
@@ -268,9 +268,9 @@ TEST_F(IniFileTest, ValuesWithLineBreaksAndQuotesDoNotDisturbTheirNeighbours) {
         std::string(3000, '\n'),
     };
     for (const auto& value : values) {
-        ini.WriteString("Length", "ValueIn", value);
-        ini.WriteInteger("Length", "FormatIn", 1);
-        ini.WriteString("Area", "ValueIn", "after");
+        EXPECT_TRUE(ini.WriteString("Length", "ValueIn", value).Ok());
+        EXPECT_TRUE(ini.WriteInteger("Length", "FormatIn", 1).Ok());
+        EXPECT_TRUE(ini.WriteString("Area", "ValueIn", "after").Ok());
         EXPECT_EQ(ini.ReadString("Length", "ValueIn", "?"), value.substr(0, 1023));
         EXPECT_EQ(ini.ReadInteger("Length", "FormatIn", -1), 1);
         EXPECT_EQ(ini.ReadString("Area", "ValueIn", "?"), "after");
@@ -286,9 +286,9 @@ TEST_F(IniFileTest, LongValuesComeBackAsTheirFirst1023Characters) {
     const std::string ascii(1500, '7');
     std::string accented;
     for (int i = 0; i < 1500; ++i) accented += "\xC3\xA9";
-    ini.WriteString("Length", "ValueIn", ascii);
-    ini.WriteString("Area", "ValueIn", accented);
-    ini.WriteString("Volume", "ValueIn", "\"" + ascii + "\n\"");
+    EXPECT_TRUE(ini.WriteString("Length", "ValueIn", ascii).Ok());
+    EXPECT_TRUE(ini.WriteString("Area", "ValueIn", accented).Ok());
+    EXPECT_TRUE(ini.WriteString("Volume", "ValueIn", "\"" + ascii + "\n\"").Ok());
     EXPECT_EQ(ini.ReadString("Length", "ValueIn", ""), ascii.substr(0, 1023));
     EXPECT_EQ(ini.ReadString("Area", "ValueIn", ""), accented.substr(0, 2046));
     EXPECT_EQ(ini.ReadString("Volume", "ValueIn", ""), "\"" + ascii.substr(0, 1022));
@@ -309,12 +309,12 @@ TEST_F(IniFileTest, ReadsThroughNulsBadUtf8AndHugeLines) {
     EXPECT_EQ(ini.ReadInteger("Unitora", "TabIndex", 0), 4);
     EXPECT_EQ(ini.ReadString("Unitora", "ValueIn", ""), "\xFF\0\xC3"s);
     EXPECT_EQ(ini.ReadString("Unitora", "FormTop", "d"), "d");
-    ini.WriteInteger("Unitora", "FormTop", 3);
+    EXPECT_TRUE(ini.WriteInteger("Unitora", "FormTop", 3).Ok());
     EXPECT_EQ(ReadBytes(File()), contents + "FormTop=3\n");
 }
 
-// The file is read in pieces of 64 KiB; every line must read the same
-// wherever a piece ends in it.
+// Every line reads the same wherever a read of 64 KiB pieces would end in
+// it, so that how the file is read never changes what it holds.
 TEST_F(IniFileTest, ReadingInPiecesAgreesWithReadingTheWholeText) {
     for (std::size_t pad = 65500; pad < 65560; ++pad) {
         // A byte order mark counts only at the very start; a lone CR ends a
@@ -336,16 +336,39 @@ TEST_F(IniFileTest, ReadingInPiecesAgreesWithReadingTheWholeText) {
     }
 }
 
+// The program's names are constants, checked when it is compiled (IniKey)
+// or asserted when written; the rule decides which names the syntax holds.
 TEST_F(IniFileTest, NamesTheSyntaxCannotHoldAreRefused) {
+    static_assert(IniKey("TabIndex") == "TabIndex");
+    struct Case {
+        std::string name;
+        IniName kind;
+        bool valid;
+    };
+    const std::vector<Case> cases = {
+        {"", IniName::Section, false},     {" S", IniName::Section, false},
+        {"S ", IniName::Section, false},   {"a]b", IniName::Section, false},
+        {"a\nb", IniName::Section, false}, {"a\0b"s, IniName::Section, false},
+        {"", IniName::Key, false},         {" k", IniName::Key, false},
+        {"k\t", IniName::Key, false},      {"a=b", IniName::Key, false},
+        {";k", IniName::Key, false},       {"#k", IniName::Key, false},
+        {"[k", IniName::Key, false},       {"a\rb", IniName::Key, false},
+        {"S k", IniName::Section, true},   {"a=b", IniName::Section, true},
+        {";S", IniName::Section, true},    {"j k", IniName::Key, true},
+        {"a]b", IniName::Key, true},       {"k;", IniName::Key, true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ValidIniName(c.name, c.kind), c.valid) << c.name;
+#ifndef NDEBUG
     IniFile ini(File());
-    for (const std::string& section : std::vector<std::string>{"", " S", "S ", "a]b", "a\nb", "a\0b"s}) {
-        EXPECT_THROW(ini.WriteString(section, "k", "v"), std::invalid_argument) << section;
-    }
-    for (const std::string& key :
-         std::vector<std::string>{"", " k", "k\t", "a=b", ";k", "#k", "[k", "a\rb"}) {
-        EXPECT_THROW(ini.WriteString("S", key, "v"), std::invalid_argument) << key;
+    for (const Case& c : cases) {
+        if (c.valid) continue;
+        if (c.kind == IniName::Section)
+            EXPECT_DEATH((void)ini.WriteString(c.name, "k", "v"), "ValidIniName") << c.name;
+        else
+            EXPECT_DEATH((void)ini.WriteString("S", c.name, "v"), "ValidIniName") << c.name;
     }
     EXPECT_FALSE(fs::exists(File()));
+#endif
 }
 
 TEST_F(IniFileTest, ReplacementKeepsTheFileModeAndFollowsASymbolicLink) {
@@ -354,7 +377,7 @@ TEST_F(IniFileTest, ReplacementKeepsTheFileModeAndFollowsASymbolicLink) {
     WriteBytes(real, "[S]\nk=1\n");
     ASSERT_EQ(::chmod(real.c_str(), 0640), 0);
     fs::create_symlink(real, File());
-    IniFile(File()).WriteInteger("S", "k", 2);
+    EXPECT_TRUE(IniFile(File()).WriteInteger("S", "k", 2).Ok());
     EXPECT_TRUE(fs::is_symlink(File()));
     EXPECT_EQ(ReadBytes(real), "[S]\nk=2\n");
     struct stat info {};
@@ -375,8 +398,8 @@ TEST_F(IniFileTest, SeveralKeysInOneAccessGiveTheFileOfOneByOneOrNothing) {
     fs::create_directories(atOnce.parent_path());
     WriteBytes(oneByOne, initial);
     WriteBytes(atOnce, initial);
-    for (const auto& e : entries) IniFile(oneByOne).WriteString(e.section, e.key, e.value);
-    IniFile(atOnce).WriteEntries(entries);
+    for (const auto& e : entries) EXPECT_TRUE(IniFile(oneByOne).WriteString(e.section, e.key, e.value).Ok());
+    EXPECT_TRUE(IniFile(atOnce).WriteEntries(entries).Ok());
     EXPECT_EQ(ReadBytes(atOnce), ReadBytes(oneByOne));
 
     const std::string written = ReadBytes(atOnce);
@@ -385,7 +408,7 @@ TEST_F(IniFileTest, SeveralKeysInOneAccessGiveTheFileOfOneByOneOrNothing) {
     {
         FileSizeLimit limit(written.size() + 100);
         ASSERT_TRUE(limit.Active());
-        EXPECT_THROW(IniFile(atOnce).WriteEntries(tooLarge), UnableToWrite);
+        EXPECT_FALSE(IniFile(atOnce).WriteEntries(tooLarge).Ok());
     }
     EXPECT_EQ(ReadBytes(atOnce), written);
     EXPECT_EQ(Names(atOnce.parent_path()), std::set<std::string>{"UNITORA.INI"});
@@ -420,12 +443,7 @@ TEST_F(IniFileTest, WriteUnderARegularFileFailsWithTheFileName) {
     WriteBytes(blocker, "not a folder");
     for (const std::string& name : std::vector<std::string>{"UNITORA.INI", "other.ini"}) {
         IniFile ini(blocker / name);
-        try {
-            ini.WriteInteger("Unitora", "TabIndex", 1);
-            ADD_FAILURE() << "no error";
-        } catch (const UnableToWrite& error) {
-            EXPECT_STREQ(error.what(), ("Unable to write to " + name).c_str());
-        }
+        EXPECT_EQ(ini.WriteInteger("Unitora", "TabIndex", 1).error, "Unable to write to " + name);
     }
     EXPECT_EQ(ReadBytes(blocker), "not a folder");
     EXPECT_EQ(Names(Dir()), std::set<std::string>{"blocker"});
@@ -438,8 +456,8 @@ TEST_F(IniFileTest, FullDiskLeavesTheOldFileByteIdenticalAndNoTemporary) {
     {
         FileSizeLimit limit(old.size() + 16);
         ASSERT_TRUE(limit.Active());
-        EXPECT_THROW(ini.WriteString("Unitora", "TabIndex", std::string(100, '1')), UnableToWrite);
-        EXPECT_THROW(ini.WriteString("Length", "ValueIn", std::string(100, '2')), UnableToWrite);
+        EXPECT_FALSE(ini.WriteString("Unitora", "TabIndex", std::string(100, '1')).Ok());
+        EXPECT_FALSE(ini.WriteString("Length", "ValueIn", std::string(100, '2')).Ok());
     }
     EXPECT_EQ(ReadBytes(File()), old);
     EXPECT_EQ(Names(Dir()), std::set<std::string>{"UNITORA.INI"});
@@ -449,7 +467,7 @@ TEST_F(IniFileTest, SettingsPathThatIsAFolderIsNotReplaced) {
     fs::create_directory(File());
     IniFile ini(File());
     EXPECT_EQ(ini.ReadInteger("Unitora", "TabIndex", 4), 4);
-    EXPECT_THROW(ini.WriteInteger("Unitora", "TabIndex", 1), UnableToWrite);
+    EXPECT_FALSE(ini.WriteInteger("Unitora", "TabIndex", 1).Ok());
     EXPECT_TRUE(fs::is_directory(File()));
     EXPECT_EQ(Names(Dir()), std::set<std::string>{"UNITORA.INI"});
 }
@@ -492,12 +510,7 @@ std::string AsOrdinaryUser(const fs::path& dir, const std::function<std::string(
 }
 
 std::string WriteFails(const fs::path& file) {
-    try {
-        IniFile(file).WriteInteger("Unitora", "TabIndex", 4);
-    } catch (const UnableToWrite&) {
-        return "";
-    }
-    return "written";
+    return IniFile(file).WriteInteger("Unitora", "TabIndex", 4).Ok() ? "written" : "";
 }
 
 TEST_F(IniFileTest, FileItsUserMayNotWriteKeepsItsContents) {
@@ -523,7 +536,7 @@ TEST_F(IniFileTest, ReadOnlyFolderWritesAWritableFileInPlaceOnly) {
             if (::chmod(Dir().c_str(), 0555) != 0) return "chmod failed";
             if (!MakeFolderReadOnly()) return "folder still writable";
             if (mode == 0444) return WriteFails(File());
-            IniFile(File()).WriteInteger("Unitora", "TabIndex", 4);
+            EXPECT_TRUE(IniFile(File()).WriteInteger("Unitora", "TabIndex", 4).Ok());
             return "";
         });
         EXPECT_EQ(outcome, "") << std::oct << mode;
@@ -541,7 +554,7 @@ TEST_F(IniFileTest, ReplacementKeepsTheFileOwnerAndGroup) {
     WriteBytes(File(), "[Unitora]\nTabIndex=3\n");
     ASSERT_EQ(::chown(File().c_str(), 65534, 65534), 0);
     ASSERT_EQ(::chmod(File().c_str(), 0600), 0);
-    IniFile(File()).WriteInteger("Unitora", "TabIndex", 4);
+    EXPECT_TRUE(IniFile(File()).WriteInteger("Unitora", "TabIndex", 4).Ok());
     struct stat info {};
     ASSERT_EQ(::stat(File().c_str(), &info), 0);
     EXPECT_EQ(info.st_uid, 65534u);
@@ -553,14 +566,14 @@ TEST_F(IniFileTest, ReplacementKeepsTheFileOwnerAndGroup) {
 TEST_F(IniFileTest, DanglingLinkCreatesItsTarget) {
     // A relative link, to a folder not there yet.
     fs::create_symlink(fs::path("dotfiles") / "unitora.ini", File());
-    IniFile(File()).WriteInteger("Unitora", "TabIndex", 4);
+    EXPECT_TRUE(IniFile(File()).WriteInteger("Unitora", "TabIndex", 4).Ok());
     EXPECT_TRUE(fs::is_symlink(File()));
     EXPECT_EQ(ReadBytes(Dir() / "dotfiles" / "unitora.ini"), "[Unitora]\nTabIndex=4\n");
     EXPECT_EQ(IniFile(File()).ReadInteger("Unitora", "TabIndex", 0), 4);
     // A loop of links is no file.
     fs::create_symlink("loop-b", Dir() / "loop-a");
     fs::create_symlink("loop-a", Dir() / "loop-b");
-    EXPECT_THROW(IniFile(Dir() / "loop-a").WriteInteger("Unitora", "TabIndex", 4), UnableToWrite);
+    EXPECT_FALSE(IniFile(Dir() / "loop-a").WriteInteger("Unitora", "TabIndex", 4).Ok());
 }
 
 } // namespace

@@ -76,13 +76,13 @@ protected:
     LoadedSettings LoadFile(const WindowState& initial = Initial()) {
         return LoadSettings(File(), MainSection, initial);
     }
-    void Save(const WindowState& state) { SaveSettings(state, File(), MainSection); }
+    WriteResult Save(const WindowState& state) { return SaveSettings(state, File(), MainSection); }
 };
 
 // ---- saving -----------------------------------------------------------------
 
 TEST_F(SettingsTest, FileWrittenFromNothingHoldsTheWritingOrder) {
-    Save(AreaPageState());
+    ASSERT_TRUE(Save(AreaPageState()).Ok());
     EXPECT_EQ(ReadBytes(File()), AreaPageFile);
     EXPECT_EQ(Names(Dir()), std::set<std::string>{"UNITORA.INI"});
 }
@@ -101,7 +101,7 @@ TEST_F(SettingsTest, SaveKeepsForeignLinesAndReplacesKeysWhereTheyStand) {
                "Comment=kept\n"
                "[Plugins]\n"
                "enabled=1\n");
-    Save(AreaPageState());
+    ASSERT_TRUE(Save(AreaPageState()).Ok());
     EXPECT_EQ(ReadBytes(File()),
               "; edited by hand\n"
               "[unitora]\n"
@@ -151,7 +151,7 @@ TEST_F(SettingsTest, AllKeysRoundTripWithAwkwardValues) {
                 saved.pages[i] = {page % 5, (page + 2) % 5 - 1, awkward[(first + i) % awkward.size()]};
             }
             fs::remove(File());
-            Save(saved);
+            ASSERT_TRUE(Save(saved).Ok());
 
             const std::string bytes = ReadBytes(File());
             EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 14 + 45);
@@ -201,7 +201,7 @@ TEST_F(SettingsTest, RefusedTabIndexIsReportedAndEverythingElseStillLoads) {
     EXPECT_EQ(loaded.state, expected);
 
     // The next exit keeps the user's stored units and values.
-    Save(loaded.state);
+    ASSERT_TRUE(Save(loaded.state).Ok());
     EXPECT_EQ(ReadBytes(File()), AreaPageFile.substr(0, AreaPageFile.find("TabIndex=1")) + "TabIndex=0" +
                                      AreaPageFile.substr(AreaPageFile.find("TabIndex=1") + 10));
 }
@@ -251,7 +251,7 @@ TEST_F(SettingsTest, IndexBeyondTheListSelectsNothingAndIsSavedAsMinusOne) {
     EXPECT_EQ(loaded.error, std::nullopt);
     EXPECT_EQ(loaded.state.pages[1].in, -1);
     EXPECT_EQ(loaded.state.pages[1].out, 11);
-    Save(loaded.state);
+    ASSERT_TRUE(Save(loaded.state).Ok());
     const IniFile ini(File());
     EXPECT_EQ(ini.ReadString("Area", "FormatIn", "?"), "-1");
     EXPECT_EQ(ini.ReadString("Area", "FormatOut", "?"), "11");
@@ -291,7 +291,7 @@ TEST_F(SettingsTest, CrLfAndOddLetterCaseLoadAndStayCrLfAfterASave) {
     EXPECT_EQ(loaded.state.pages[0].in, 3);
     EXPECT_EQ(loaded.state.pages[0].text, "7");
 
-    Save(loaded.state);
+    ASSERT_TRUE(Save(loaded.state).Ok());
     const std::string bytes = ReadBytes(File());
     for (std::size_t i = bytes.find('\n'); i != std::string::npos; i = bytes.find('\n', i + 1)) {
         ASSERT_EQ(bytes[i - 1], '\r') << "bare LF at " << i;
@@ -336,15 +336,11 @@ TEST_F(SettingsTest, FiftyMegabytesOfGarbageLoadWithDefaults) {
 
 // ---- failures when saving ---------------------------------------------------
 
-TEST_F(SettingsTest, SaveUnderARegularFileRaisesTheWriteError) {
+TEST_F(SettingsTest, SaveUnderARegularFileGivesTheWriteError) {
     const fs::path blocker = Dir() / "blocker";
     WriteBytes(blocker, "x");
-    try {
-        SaveSettings(AreaPageState(), blocker / "UNITORA.INI", MainSection);
-        ADD_FAILURE() << "no error";
-    } catch (const UnableToWrite& error) {
-        EXPECT_STREQ(error.what(), "Unable to write to UNITORA.INI");
-    }
+    EXPECT_EQ(SaveSettings(AreaPageState(), blocker / "UNITORA.INI", MainSection).error,
+              "Unable to write to UNITORA.INI");
     EXPECT_EQ(ReadBytes(blocker), "x");
 }
 
@@ -356,7 +352,7 @@ TEST_F(SettingsTest, FailedSaveLeavesTheOldFileByteIdentical) {
     {
         FileSizeLimit limit(old.size() / 2);
         ASSERT_TRUE(limit.Active());
-        EXPECT_THROW(Save(changed), UnableToWrite);
+        EXPECT_FALSE(Save(changed).Ok());
     }
     EXPECT_EQ(ReadBytes(File()), old);
     EXPECT_EQ(Names(Dir()), std::set<std::string>{"UNITORA.INI"});
@@ -369,7 +365,7 @@ TEST_F(SettingsTest, NoKeyIsWrittenAfterTheFirstFailure) {
     {
         FileSizeLimit limit(400);
         ASSERT_TRUE(limit.Active());
-        EXPECT_THROW(Save(state), UnableToWrite);
+        EXPECT_FALSE(Save(state).Ok());
     }
     EXPECT_EQ(Names(Dir()), std::set<std::string>{});
 }
@@ -381,7 +377,7 @@ TEST_F(SettingsTest, ReadOnlyFileInAReadOnlyFolderFailsTheSaveAndKeepsTheFile) {
     ASSERT_EQ(::chmod(File().c_str(), 0444), 0);
     if (!MakeFolderReadOnly()) GTEST_SKIP() << "folder permissions do not bind this user";
     const WindowState changed = Initial();
-    EXPECT_THROW(Save(changed), UnableToWrite);
+    EXPECT_FALSE(Save(changed).Ok());
     EXPECT_EQ(ReadBytes(File()), AreaPageFile);
 }
 

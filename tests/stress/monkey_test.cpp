@@ -201,7 +201,7 @@ void MonkeyTest::randomActionsKeepTheInvariants() {
     // Save, load into a fresh window, and every page comes back as it was.
     QTemporaryDir dir;
     const auto file = std::filesystem::path(dir.filePath(QStringLiteral("UNITORA.INI")).toStdString());
-    SaveSettings(window->State(), file, "Unitora");
+    QVERIFY(SaveSettings(window->State(), file, "Unitora").Ok());
     auto fresh = unitora::test::ShownWindow();
     QVERIFY(fresh);
     const LoadedSettings stored = LoadSettings(file, "Unitora", fresh->State());

@@ -217,18 +217,13 @@ void UnitoraProgram::FormDestroy() {
 bool UnitoraProgram::Save(const WindowState& state) {
     savedSnapshot_ = state;
     ++saveCount_;
-    std::string error;
-    try {
-        SaveSettings(state, settingsFile_.toStdString(), kTitle.toStdString());
-        return true;
-    } catch (const std::exception& failure) {
-        // "Unable to write to <file>"; the file keeps what it held.
-        error = failure.what();
-    }
+    // "Unable to write to <file>"; the file keeps what it held.
+    const WriteResult saved = SaveSettings(state, settingsFile_.toStdString(), kTitle.toStdString());
+    if (saved.Ok()) return true;
     if (unattended_)
-        std::fprintf(stderr, "unitora: %s.\n", error.c_str());
+        std::fprintf(stderr, "unitora: %s.\n", saved.error->c_str());
     else
-        Services().ShowError(frm_Converter.get(), QString::fromStdString(error) + QLatin1Char('.'));
+        Services().ShowError(frm_Converter.get(), QString::fromStdString(*saved.error) + QLatin1Char('.'));
     return false;
 }
 
