@@ -20,6 +20,7 @@
 #include "ui/tab_set.h"
 #include "ui/ui_services.h"
 #include "catalogue/unit_tables.h"
+#include "version.h"
 
 using unitora::ui::Notebook;
 using unitora::ui::Panel;
@@ -86,7 +87,7 @@ QAction* AddItem(QMenu* menu, const char* name, const QString& caption, const QK
 
 Tfrm_Converter::Tfrm_Converter(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("frm_Converter"));
-    setWindowTitle(QStringLiteral("Unitora"));
+    setWindowTitle(QStringLiteral(UNITORA_NAME));
     decimalMarkSource_ = [] { return QLocale::system().decimalPoint(); };
 
     BuildMenu();

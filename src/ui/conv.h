@@ -42,7 +42,7 @@ bool KeyAccepted(char32_t code, const QString& text);
 class Tfrm_Converter : public QMainWindow {
     Q_OBJECT
 public:
-    static constexpr int PageCount = 13;
+    static constexpr int PageCount = unitora::CategoryCount;
     // The most characters an input box holds.
     static constexpr int InputMaxLength = 32767;
 
