@@ -19,11 +19,12 @@ namespace {
 using namespace unitora;
 
 struct Job {
-    int category;
-    int in;
-    int out;
+    Conversion conversion;
     std::string text;
 };
+
+// Results are written with the point, as in most locales.
+constexpr DecimalMark Point;
 
 // Typed values: small integers, decimals, a few exponents and negatives.
 const char* const TypedTexts[] = {
@@ -40,8 +41,9 @@ const std::vector<Job>& Jobs() {
         for (int i = 0; i < 4096; ++i) {
             const int category = static_cast<int>(random() % CategoryCount);
             const auto size = UnitTable(category).size();
-            list.push_back({category, static_cast<int>(random() % size), static_cast<int>(random() % size),
-                            TypedTexts[random() % std::size(TypedTexts)]});
+            const int in = static_cast<int>(random() % size);
+            const int out = static_cast<int>(random() % size);
+            list.push_back({{category, in, out}, TypedTexts[random() % std::size(TypedTexts)]});
         }
         return list;
     }();
@@ -53,7 +55,7 @@ const std::vector<long double>& Results() {
     static const std::vector<long double> results = [] {
         std::vector<long double> list;
         for (const Job& job : Jobs()) {
-            list.push_back(ConvertNumber(job.category, ParseNumber(job.text).Value, job.in, job.out).value);
+            list.push_back(ConvertNumber(job.conversion, ParseNumber(job.text).Value).value);
         }
         return list;
     }();
@@ -75,10 +77,10 @@ const std::vector<long double>& WideValues() {
 }
 
 long double Baseline(const Job& job, long double value) {
-    if (job.category == Temperature) return value; // formulas cost alike in both
-    const auto table = UnitTable(job.category);
-    return value / table[static_cast<std::size_t>(job.in)].Factor *
-           table[static_cast<std::size_t>(job.out)].Factor;
+    const auto [category, in, out] = job.conversion;
+    if (category == Temperature) return value; // formulas cost alike in both
+    const auto table = UnitTable(category);
+    return value / table[static_cast<std::size_t>(in)].Factor * table[static_cast<std::size_t>(out)].Factor;
 }
 
 void BM_ParseNumber(benchmark::State& state) {
@@ -106,7 +108,7 @@ void BM_FormatResult(benchmark::State& state) {
     std::size_t i = 0;
     char buffer[FormatResultCapacity];
     for (auto _ : state) {
-        benchmark::DoNotOptimize(FormatResultTo(values[i++ & 4095], buffer));
+        benchmark::DoNotOptimize(FormatResultTo(values[i++ & 4095], Point, buffer));
         benchmark::ClobberMemory();
     }
 }
@@ -144,7 +146,7 @@ void BM_FormatResult_Decades(benchmark::State& state) {
     std::size_t i = 0;
     char buffer[FormatResultCapacity];
     for (auto _ : state) {
-        benchmark::DoNotOptimize(FormatResultTo(values[i], buffer));
+        benchmark::DoNotOptimize(FormatResultTo(values[i], Point, buffer));
         benchmark::ClobberMemory();
         if (++i == values.size()) i = 0;
     }
@@ -179,7 +181,7 @@ void BM_ConvertText(benchmark::State& state) {
     std::size_t i = 0;
     for (auto _ : state) {
         const Job& job = jobs[i++ & 4095];
-        benchmark::DoNotOptimize(ConvertText(job.category, job.text, job.in, job.out));
+        benchmark::DoNotOptimize(ConvertText(job.conversion, job.text, Point));
     }
 }
 BENCHMARK(BM_ConvertText);
@@ -190,7 +192,7 @@ void BM_ConvertTextTo(benchmark::State& state) {
     char buffer[ConvertTextCapacity];
     for (auto _ : state) {
         const Job& job = jobs[i++ & 4095];
-        benchmark::DoNotOptimize(ConvertTextTo(job.category, job.text, job.in, job.out, buffer));
+        benchmark::DoNotOptimize(ConvertTextTo(job.conversion, job.text, Point, buffer));
         benchmark::ClobberMemory();
     }
 }

@@ -39,7 +39,7 @@ const char* const Queries[] = {
 std::size_t Answer(std::string_view query) {
     std::size_t bytes = 0;
     for (const QueryReading& r : ReadQuery(query)) {
-        std::string line = ConvertText(r.category, r.value, r.unitIn, r.unitOut).text;
+        std::string line = ConvertText({r.category, r.unitIn, r.unitOut}, r.value, DecimalMark{}).text;
         line += ' ';
         line += UnitSymbol(r.category, r.unitOut);
         bytes += line.size();

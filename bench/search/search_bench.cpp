@@ -10,15 +10,15 @@ namespace {
 
 void AnswerOne(benchmark::State& state, const std::string& query) {
     for (auto _ : state) {
-        auto answers = unitora::search::AnswerQuery(query);
+        auto answers = unitora::search::AnswerQuery(query, unitora::DecimalMark{});
         benchmark::DoNotOptimize(answers);
     }
 }
 
 void AnswerFromAnId(benchmark::State& state) {
-    const std::string id = unitora::search::AnswerQuery("5 km in mi").at(0).id;
+    const std::string id = unitora::search::AnswerQuery("5 km in mi", unitora::DecimalMark{}).at(0).id;
     for (auto _ : state) {
-        auto answer = unitora::search::AnswerFromId(id);
+        auto answer = unitora::search::AnswerFromId(id, unitora::DecimalMark{});
         benchmark::DoNotOptimize(answer);
     }
 }

@@ -36,15 +36,17 @@ void CheckResultText(const std::string& text) {
 }
 
 // Every written number (INF aside, and the sliver of smallest normals whose
-// ten-digit text lies below the normal range) reads back to the same text.
+// ten-digit text lies below the normal range) reads back to the same text;
+// input uses the point, so the round trip writes with it.
 void CheckRoundTrip(long double value) {
-    const std::string text = FormatResult(value);
+    const std::string text = FormatResult(value, DecimalMark{});
     CheckResultText(text);
     if (text == "INF" || text == "NAN" || std::fabs(value) < 3.3621031435e-4932L) return;
     const ParsedNumber back = ParseNumber(text);
     if (back.ec == Overflow) Fail("written number overflows when read", text);
     if (back.ErrorPosition != 0) Fail("written number does not read", text);
-    if (FormatResult(back.Value) != text) Fail("written number does not read back to itself", text);
+    if (FormatResult(back.Value, DecimalMark{}) != text)
+        Fail("written number does not read back to itself", text);
 }
 
 } // namespace
@@ -54,8 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int category = data[0] % 15 - 1;
     const int indexIn = data[1] % 28 - 2;
     const int indexOut = data[2] % 28 - 2;
-    static const char* const marks[] = {".", ",", "\xD9\xAB"};
-    SetDecimalMark(marks[data[3] % 3]);
+    static constexpr DecimalMark marks[] = {DecimalMark("."), DecimalMark(","), DecimalMark("\xD9\xAB")};
+    const DecimalMark mark = marks[data[3] % 3];
     const std::string_view text(reinterpret_cast<const char*>(data + 4), size - 4);
 
     const ParsedNumber parsed = ParseNumber(text);
@@ -66,13 +68,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Fail("error position outside the text", text);
         if (parsed.ErrorPosition == 0) {
             if (std::isnan(parsed.Value)) Fail("reading gave a NaN", text);
-            SetDecimalMark(".");
             CheckRoundTrip(parsed.Value);
-            SetDecimalMark(marks[data[3] % 3]);
         }
     }
 
-    const ConvertOutcome converted = ConvertText(category, text, indexIn, indexOut);
+    const ConvertOutcome converted = ConvertText({category, indexIn, indexOut}, text, mark);
     if (converted.ec == Overflow) {
         if (!converted.text.empty()) Fail("an overflow with a text", text);
     } else {
@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (text.size() >= 10) {
         long double value = 0;
         std::memcpy(&value, text.data(), 10);
-        CheckResultText(FormatResult(value));
+        CheckResultText(FormatResult(value, mark));
         // Only arithmetic's own encodings are compared; the bytes may also
         // spell x87 oddities (pseudo-denormals, unnormals) that no operation
         // produces and whose digits the C library reads differently.
@@ -97,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const auto fast = detail::DecimalDigits18(magnitude);
             const auto reference = detail::Digits18Reference(magnitude);
             if (std::memcmp(fast.digit, reference.digit, 18) != 0 || fast.e != reference.e)
-                Fail("fast digits differ from the exact ones", FormatResult(value));
+                Fail("fast digits differ from the exact ones", FormatResult(value, mark));
         }
     }
     return 0;

@@ -71,7 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!r.exact && r.unitOut == r.unitIn) Fail("a unit suggested as its own target", text);
         if (ParseNumber(r.value).ErrorPosition != 0) Fail("a value ParseNumber does not read", text);
         if (UnitSymbol(r.category, r.unitOut).empty()) Fail("a target without a symbol", text);
-        const ConvertOutcome converted = ConvertText(r.category, r.value, r.unitIn, r.unitOut);
+        const ConvertOutcome converted =
+            ConvertText({r.category, r.unitIn, r.unitOut}, r.value, DecimalMark{});
         if (converted.ec != Overflow && converted.text == InvalidNumberText)
             Fail("a reading that does not convert", text);
     }

@@ -7,11 +7,6 @@
 namespace unitora {
 namespace {
 
-constexpr std::string_view CategoryNames[CategoryCount] = {
-    "Length", "Area",  "Volume",   "Time",        "Speed", "Mass",  "Force",
-    "Energy", "Power", "Pressure", "Temperature", "Angle", "Light",
-};
-
 constexpr const auto& Tables = CategoryTables;
 
 // The first broken invariant of one entry, or nullptr.
@@ -117,7 +112,7 @@ static_assert(AllEntriesSound(), "a unit table entry breaks its invariants");
 
 std::string_view CategoryName(int category) {
     if (category < 0 || category >= CategoryCount) return {};
-    return CategoryNames[category];
+    return Categories[category].name;
 }
 
 std::span<const TUnitEntry> UnitTable(int category) {

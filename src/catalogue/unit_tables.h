@@ -56,14 +56,44 @@ constexpr SymbolSpelling ReadSymbol(std::string_view listed) {
     return {listed, false};
 }
 
-inline constexpr int CategoryCount = 13;
-
 // clang-format off
 enum Category : int {
     Length, Area, Volume, Time, Speed, Mass, Force,
     Energy, Power, Pressure, Temperature, Angle, Light
 };
 // clang-format on
+
+inline constexpr int CategoryCount = Light + 1;
+
+// Each category's name: its tab caption, page caption and settings section.
+struct CategoryEntry {
+    Category category;
+    std::string_view name;
+};
+
+inline constexpr CategoryEntry Categories[] = {
+    {Length, "Length"},
+    {Area, "Area"},
+    {Volume, "Volume"},
+    {Time, "Time"},
+    {Speed, "Speed"},
+    {Mass, "Mass"},
+    {Force, "Force"},
+    {Energy, "Energy"},
+    {Power, "Power"},
+    {Pressure, "Pressure"},
+    {Temperature, "Temperature"},
+    {Angle, "Angle"},
+    {Light, "Light"},
+};
+
+constexpr bool CategoriesInOrder() {
+    if (std::size(Categories) != CategoryCount) return false;
+    for (int c = 0; c < CategoryCount; ++c)
+        if (Categories[c].category != c || Categories[c].name.empty()) return false;
+    return true;
+}
+static_assert(CategoriesInOrder(), "Categories lists every category once, in the enum's order");
 
 // Tab captions, page captions and settings section names, in category order.
 std::string_view CategoryName(int category);

@@ -56,9 +56,9 @@ bool Selected(int category, int index) {
     return index >= 0 && static_cast<std::size_t>(index) < UnitTable(category).size();
 }
 
-} // namespace
-
-ConvertedNumber ConvertNumber(int category, long double value, int indexIn, int indexOut) {
+// ConvertNumber with the conversion's three numbers apart: compilers keep
+// them in registers this way, where a by-value struct is stored and read back.
+ConvertedNumber Converted(int category, long double value, int indexIn, int indexOut) {
     // The same unit on both sides shows the value read: running it through
     // the formulas would only add rounding noise (0 Rankine to Rankine would
     // otherwise read 2.8E-17).
@@ -88,23 +88,32 @@ ConvertedNumber ConvertNumber(int category, long double value, int indexIn, int 
     return {result, {}};
 }
 
-std::to_chars_result ConvertTextTo(int category, std::string_view input, int indexIn, int indexOut,
+} // namespace
+
+ConvertedNumber ConvertNumber(Conversion conversion, long double value) {
+    return Converted(conversion.category, value, conversion.in, conversion.out);
+}
+
+std::to_chars_result ConvertTextTo(Conversion conversion, std::string_view input, DecimalMark mark,
                                    char* out) {
-    if (input.empty() || !Selected(category, indexIn) || !Selected(category, indexOut)) return {out, {}};
+    if (input.empty() || !Selected(conversion.category, conversion.in) ||
+        !Selected(conversion.category, conversion.out))
+        return {out, {}};
     const ParsedNumber parsed = ParseNumber(input);
     if (parsed.ec != std::errc{}) return {out, parsed.ec};
     if (parsed.ErrorPosition > 0) {
         std::memcpy(out, InvalidNumberText.data(), InvalidNumberText.size());
         return {out + InvalidNumberText.size(), {}};
     }
-    const ConvertedNumber converted = ConvertNumber(category, parsed.Value, indexIn, indexOut);
+    const ConvertedNumber converted =
+        Converted(conversion.category, parsed.Value, conversion.in, conversion.out);
     if (converted.ec != std::errc{}) return {out, converted.ec};
-    return {out + FormatResultTo(converted.value, out), {}};
+    return {out + FormatResultTo(converted.value, mark, out), {}};
 }
 
-ConvertOutcome ConvertText(int category, std::string_view input, int indexIn, int indexOut) {
+ConvertOutcome ConvertText(Conversion conversion, std::string_view input, DecimalMark mark) {
     char buffer[ConvertTextCapacity];
-    const std::to_chars_result written = ConvertTextTo(category, input, indexIn, indexOut, buffer);
+    const std::to_chars_result written = ConvertTextTo(conversion, input, mark, buffer);
     if (written.ec != std::errc{}) return {{}, written.ec};
     return {std::string(buffer, written.ptr), {}};
 }

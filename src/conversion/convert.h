@@ -21,27 +21,36 @@ struct ConvertOutcome {
     std::errc ec{};   // Overflow: the box keeps the text it had
 };
 
+// One conversion as a category page holds it: the category and the indexes
+// of the units converted from and to in its table (-1: none selected).
+struct Conversion {
+    int category = -1;
+    int in = -1;
+    int out = -1;
+};
+
 // The output text for a category page: empty when the input is empty or a
 // unit is not selected (-1), "invalid number" when the text does not read,
-// otherwise the formatted result; or Overflow.
-// A unit index outside its table, or a category outside 0..12, counts as no
-// selection. The same unit on both sides gives the value read, unchanged.
-ConvertOutcome ConvertText(int category, std::string_view input, int indexIn, int indexOut);
+// otherwise the result written with `mark` as its point (FormatResult); or
+// Overflow. A unit index outside its table, or a category outside 0..12,
+// counts as no selection. The same unit on both sides gives the value read,
+// unchanged.
+ConvertOutcome ConvertText(Conversion conversion, std::string_view input, DecimalMark mark);
 
 // ConvertText into a caller's buffer of ConvertTextCapacity bytes: ptr is the
 // end of the text written (no terminating NUL), ec is Overflow when nothing
 // was written for that reason.
 inline constexpr std::size_t ConvertTextCapacity = FormatResultCapacity;
-std::to_chars_result ConvertTextTo(int category, std::string_view input, int indexIn, int indexOut,
+std::to_chars_result ConvertTextTo(Conversion conversion, std::string_view input, DecimalMark mark,
                                    char* out);
 
-// The arithmetic alone: a value in unit indexIn converted to unit indexOut of
-// the category. The indexes must be valid for the category's table. ec is
+// The arithmetic alone: a value in unit `in` converted to unit `out` of the
+// category. The indexes must be valid for the category's table. ec is
 // Overflow when a finite value gives an infinite result.
 struct ConvertedNumber {
     long double value = 0.0L; // meaningless when ec is set
     std::errc ec{};
 };
-ConvertedNumber ConvertNumber(int category, long double value, int indexIn, int indexOut);
+ConvertedNumber ConvertNumber(Conversion conversion, long double value);
 
 } // namespace unitora

@@ -8,7 +8,7 @@
 //     least one digit; then the text must end.
 //   So .5, 5.e3, 1.E5 are numbers, and E5, -e2, .e1 read as zero; 5., ".",
 //   "+", "-", "E", 1e, 1e+ and "12 " are not. Input always uses "." as its
-//   point, whatever DecimalMark is.
+//   point, whatever mark results are written with.
 //   ErrorPosition: 0 when accepted, else the 1-based byte position of the
 //   first character that breaks the rules, or length + 1 when the text ends
 //   where more is required (the empty text gives 1).
@@ -26,7 +26,7 @@
 //   rejects a trailing character. "1e4933x" is therefore an overflow. No NaN
 //   is ever produced. Time is linear in the text's length.
 //
-// FormatResult(value)
+// FormatResult(value, mark)
 //   "INF" for either infinity, "NAN" for a NaN, "0" for zero of either sign
 //   and for every magnitude below the smallest normal value. Otherwise the
 //   magnitude's exact value is rounded once to 18 significant digits (ties
@@ -37,7 +37,7 @@
 //   point (a value in [1, 10) has E = 1), the text is fixed when
 //   -3 <= E <= 10 and scientific otherwise: d1[.d2..dk]E<E-1>, capital E, no
 //   "+" and no leading zeros. A negative value starts with "-". The point
-//   written is DecimalMark. At most 18 characters.
+//   written is `mark`. At most 18 characters.
 //
 // The floating-point environment is left as the C library sets it (round
 // to nearest, all exceptions masked); overflow is detected explicitly.
@@ -147,22 +147,10 @@ private:
     long double wide_ = 0.0L;
 };
 
-std::size_t Utf8CharLength(std::string_view text) {
-    if (text.empty()) return 0;
-    const auto lead = static_cast<unsigned char>(text[0]);
-    std::size_t length = 1;
-    if (lead >= 0xF0 && lead <= 0xF7)
-        length = 4;
-    else if (lead >= 0xE0)
-        length = lead <= 0xEF ? 3 : 1;
-    else if (lead >= 0xC0)
-        length = 2;
-    return length <= text.size() ? length : text.size();
-}
-
-std::string& MarkStorage() {
-    static std::string mark = ".";
-    return mark;
+// The mark's bytes at `out`; the end of them.
+inline char* WriteMark(char* out, std::string_view mark) {
+    std::memcpy(out, mark.data(), mark.size());
+    return out + mark.size();
 }
 
 char* WriteInt(char* out, int value) {
@@ -234,7 +222,7 @@ ParsedNumber ParseNumber(std::string_view text) {
     return ParsedNumber{negative ? -value : value, 0, {}};
 }
 
-std::size_t FormatResultTo(long double value, char* out) {
+std::size_t FormatResultTo(long double value, DecimalMark decimalMark, char* out) {
     char* const start = out;
     if (std::isnan(value)) {
         std::memcpy(out, "NAN", 3);
@@ -268,13 +256,12 @@ std::size_t FormatResultTo(long double value, char* out) {
     }
     while (k > 1 && digits[k - 1] == '0') --k;
 
-    const std::string& mark = MarkStorage();
+    const std::string_view mark = decimalMark.Text();
     if (std::signbit(value)) *out++ = '-';
     if (e > 10 || e < -3) {
         *out++ = digits[0];
         if (k > 1) {
-            std::memcpy(out, mark.data(), mark.size());
-            out += mark.size();
+            out = WriteMark(out, mark);
             std::memcpy(out, digits + 1, static_cast<std::size_t>(k - 1));
             out += k - 1;
         }
@@ -283,15 +270,13 @@ std::size_t FormatResultTo(long double value, char* out) {
     } else if (e >= 1) {
         for (int i = 0; i < e; ++i) *out++ = i < k ? digits[i] : '0';
         if (k > e) {
-            std::memcpy(out, mark.data(), mark.size());
-            out += mark.size();
+            out = WriteMark(out, mark);
             std::memcpy(out, digits + e, static_cast<std::size_t>(k - e));
             out += k - e;
         }
     } else {
         *out++ = '0';
-        std::memcpy(out, mark.data(), mark.size());
-        out += mark.size();
+        out = WriteMark(out, mark);
         for (int i = 0; i < -e; ++i) *out++ = '0';
         std::memcpy(out, digits, static_cast<std::size_t>(k));
         out += k;
@@ -299,35 +284,25 @@ std::size_t FormatResultTo(long double value, char* out) {
     return static_cast<std::size_t>(out - start);
 }
 
-std::string FormatResult(long double value) {
+std::string FormatResult(long double value, DecimalMark mark) {
     char buffer[FormatResultCapacity];
-    return std::string(buffer, FormatResultTo(value, buffer));
+    return std::string(buffer, FormatResultTo(value, mark, buffer));
 }
 
-const std::string& DecimalMark() { return MarkStorage(); }
-
-void SetDecimalMark(std::string_view mark) {
-    const std::size_t length = Utf8CharLength(mark);
-    MarkStorage().assign(length == 0 ? std::string_view(".") : mark.substr(0, length));
-}
-
-std::string SystemDecimalMark() {
+DecimalMark SystemDecimalMark() {
     // The environment's locale is put in place for the numeric category and
     // the one before it is put back at once. newlocale() would leave the
     // process's locale alone, but glibc's newlocale() never frees its copy of
     // LOCPATH, so every call made with LOCPATH set would leak it.
     const char* current = setlocale(LC_NUMERIC, nullptr);
     const std::string previous = current != nullptr ? current : "C";
-    std::string mark;
+    DecimalMark mark;
     if (setlocale(LC_NUMERIC, "") != nullptr) {
         const char* radix = nl_langinfo(RADIXCHAR);
-        if (radix != nullptr) {
-            const std::string_view text(radix);
-            mark.assign(text.substr(0, Utf8CharLength(text)));
-        }
+        if (radix != nullptr) mark = DecimalMark(radix);
         setlocale(LC_NUMERIC, previous.c_str());
     }
-    return mark.empty() ? std::string(".") : mark;
+    return mark;
 }
 
 } // namespace unitora

@@ -32,24 +32,61 @@ struct ParsedNumber {
 };
 
 ParsedNumber ParseNumber(std::string_view text);
-std::string FormatResult(long double value);
+
+namespace detail {
+// The byte length of the UTF-8 character `text` starts with: 0 for an empty
+// text, 1 for a byte that starts no sequence, and never more than the text.
+constexpr std::size_t Utf8CharLength(std::string_view text) {
+    if (text.empty()) return 0;
+    const auto lead = static_cast<unsigned char>(text[0]);
+    std::size_t length = 1;
+    if (lead >= 0xF0 && lead <= 0xF7)
+        length = 4;
+    else if (lead >= 0xE0)
+        length = lead <= 0xEF ? 3 : 1;
+    else if (lead >= 0xC0)
+        length = 2;
+    return length <= text.size() ? length : text.size();
+}
+} // namespace detail
+
+// The decimal separator a result is written with: one character of up to 4
+// UTF-8 bytes, "." unless given. A small value handed to each call that
+// writes a result: the window keeps its locale's (and reads it again when the
+// system's settings change), unitora-convert takes its option's or the
+// environment's, the search provider the environment's.
+class DecimalMark {
+public:
+    constexpr DecimalMark() = default;
+    // The first character of `mark` (a truncated sequence kept as given, never
+    // read past); "." for an empty text.
+    constexpr explicit DecimalMark(std::string_view mark) {
+        const std::size_t length = detail::Utf8CharLength(mark);
+        if (length == 0) return;
+        for (std::size_t i = 0; i < 4; ++i) bytes_[i] = i < length ? mark[i] : '\0';
+        size_ = static_cast<unsigned char>(length);
+    }
+    constexpr std::string_view Text() const { return {bytes_, size_}; }
+    friend constexpr bool operator==(const DecimalMark&, const DecimalMark&) = default;
+
+private:
+    char bytes_[4] = {'.', '\0', '\0', '\0'};
+    unsigned char size_ = 1;
+};
+
+// The result text of `value`, its point written as `mark`.
+std::string FormatResult(long double value, DecimalMark mark);
 
 // Longest text FormatResult writes: 18 characters, one of which may be a
 // decimal mark of up to 4 bytes.
 inline constexpr std::size_t FormatResultCapacity = 24;
 // FormatResult into a caller's buffer of FormatResultCapacity bytes; returns
 // the number of bytes written (no terminating NUL).
-std::size_t FormatResultTo(long double value, char* out);
+std::size_t FormatResultTo(long double value, DecimalMark mark, char* out);
 
-// The decimal separator written by FormatResult: one character (UTF-8).
-// It is "." until start-up sets it with SetDecimalMark (the window from the
-// system locale, unitora-convert from SystemDecimalMark or its option), and
-// the system's settings-change notice sets it again.
-const std::string& DecimalMark();
-void SetDecimalMark(std::string_view mark); // empty -> "."; keeps the first character
 // The decimal point of the locale the environment names (LC_ALL, LC_NUMERIC,
 // LANG), "." when there is none. It sets the process's numeric locale for a
 // moment and puts it back, so call it while no other thread runs.
-std::string SystemDecimalMark();
+DecimalMark SystemDecimalMark();
 
 } // namespace unitora

@@ -20,6 +20,7 @@
 #include "ui/tab_set.h"
 #include "ui/ui_services.h"
 #include "catalogue/unit_tables.h"
+#include "version.h"
 
 using unitora::ui::Notebook;
 using unitora::ui::Panel;
@@ -86,7 +87,7 @@ QAction* AddItem(QMenu* menu, const char* name, const QString& caption, const QK
 
 Tfrm_Converter::Tfrm_Converter(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("frm_Converter"));
-    setWindowTitle(QStringLiteral("Unitora"));
+    setWindowTitle(QStringLiteral(UNITORA_NAME));
     decimalMarkSource_ = [] { return QLocale::system().decimalPoint(); };
 
     BuildMenu();
@@ -292,8 +293,9 @@ void Tfrm_Converter::Light_Change() { ConvertValue(unitora::Light); }
 
 void Tfrm_Converter::ConvertValue(int n) {
     Page& page = Pages[static_cast<std::size_t>(n)];
-    const unitora::ConvertOutcome result = unitora::ConvertText(
-        n, page.txt_In->text().toStdString(), page.lst_In->SelectedIndex(), page.lst_Out->SelectedIndex());
+    const unitora::ConvertOutcome result =
+        unitora::ConvertText({n, page.lst_In->SelectedIndex(), page.lst_Out->SelectedIndex()},
+                             page.txt_In->text().toStdString(), decimalMark_);
     if (result.ec == unitora::Overflow) {
         // The output box keeps the text it had.
         ReportConversionError(std::string(unitora::OverflowMessage));
@@ -377,7 +379,7 @@ void Tfrm_Converter::SetDecimalMarkSource(std::function<QString()> source) {
 }
 
 void Tfrm_Converter::RefreshDecimalMark() {
-    if (decimalMarkSource_) unitora::SetDecimalMark(decimalMarkSource_().toStdString());
+    if (decimalMarkSource_) decimalMark_ = unitora::DecimalMark(decimalMarkSource_().toStdString());
 }
 
 void Tfrm_Converter::changeEvent(QEvent* event) {

@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "conversion/number_text.h"
 #include "settings/frame_fit.h"
 #include "settings/settings.h"
 
@@ -41,7 +42,7 @@ bool KeyAccepted(char32_t code, const QString& text);
 class Tfrm_Converter : public QMainWindow {
     Q_OBJECT
 public:
-    static constexpr int PageCount = 13;
+    static constexpr int PageCount = unitora::CategoryCount;
     // The most characters an input box holds.
     static constexpr int InputMaxLength = 32767;
 
@@ -234,6 +235,9 @@ private:
 
     std::function<void()> aboutHandler_;
     std::function<QString()> decimalMarkSource_;
+    // The point results are written with: the locale's, read again when the
+    // system's settings change.
+    unitora::DecimalMark decimalMark_;
     // Set while code applies values whose conversions it answers for: the
     // first error goes there instead of to the error box.
     std::optional<std::string>* conversionErrors_ = nullptr;

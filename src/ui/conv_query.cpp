@@ -10,7 +10,7 @@
 
 Tfrm_Converter::QueryOutcome Tfrm_Converter::OpenQuery(std::string_view text) {
     const std::vector<unitora::QueryReading> readings =
-        unitora::ReadQuery(text, {.decimalMark = unitora::DecimalMark()});
+        unitora::ReadQuery(text, {.decimalMark = decimalMark_.Text()});
     if (readings.empty()) return {};
     const unitora::QueryReading& best = readings.front();
     if (best.category < 0 || best.category >= PageCount) return {};

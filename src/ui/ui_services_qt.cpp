@@ -14,13 +14,14 @@
 #include "ui/about/ok_glyph.h"
 #include "ui/help/help_loader.h"
 #include "ui/program_icon.h"
+#include "version.h"
 
 namespace unitora::ui {
 namespace {
 
 QString ApplicationTitle() {
     const QString name = QCoreApplication::applicationName();
-    return name.isEmpty() ? QStringLiteral("Unitora") : name;
+    return name.isEmpty() ? QStringLiteral(UNITORA_NAME) : name;
 }
 
 // Tells a close by the window's close box apart from a press of "&No":

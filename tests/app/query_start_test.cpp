@@ -28,9 +28,10 @@ using unitora::ui::UnitoraProgram;
 
 namespace {
 
-// What the output box shows for the page's value and units, from the core.
-QString Expected(int n, const QString& value, int in, int out) {
-    return QString::fromStdString(unitora::ConvertText(n, value.toStdString(), in, out).text);
+// What the output box shows for the page's value and units, from the core,
+// written with the window's decimal mark (the point unless a test says).
+QString Expected(int n, const QString& value, int in, int out, unitora::DecimalMark mark = {}) {
+    return QString::fromStdString(unitora::ConvertText({n, in, out}, value.toStdString(), mark).text);
 }
 
 } // namespace
@@ -126,9 +127,13 @@ void QueryStartTest::startsOnTheQueriedPage() {
     // Stored on another page, with other units on the queried one.
     QVERIFY(WriteAll(file, "[Unitora]\nTabIndex=5\n" + Section(category, 1, 0, "12")));
     UnitoraProgram program(file);
-    unitora::SetDecimalMark(decimalMark.toStdString());
-    QVERIFY(program.OpenQuery(query));
     auto& w = program.MainWindow();
+    // The window takes its mark from the locale, as when the system's
+    // settings change.
+    w.SetDecimalMarkSource([decimalMark] { return decimalMark; });
+    QEvent localeChange(QEvent::LocaleChange);
+    QCoreApplication::sendEvent(&w, &localeChange);
+    QVERIFY(program.OpenQuery(query));
     const auto& page = w.Pages[static_cast<std::size_t>(category)];
     const int in = UnitIndex(category, unitIn.toStdString());
     const int out = UnitIndex(category, unitOut.toStdString());
@@ -138,7 +143,8 @@ void QueryStartTest::startsOnTheQueriedPage() {
     QCOMPARE(page.lst_In->SelectedIndex(), in);
     QCOMPARE(page.lst_Out->SelectedIndex(), out);
     QCOMPARE(page.txt_In->text(), value);
-    QCOMPARE(page.txt_Out->text(), Expected(category, value, in, out));
+    QCOMPARE(page.txt_Out->text(),
+             Expected(category, value, in, out, unitora::DecimalMark(decimalMark.toStdString())));
     QVERIFY(!page.txt_Out->text().isEmpty());
     QVERIFY(services.errors.isEmpty());
 
@@ -150,7 +156,6 @@ void QueryStartTest::startsOnTheQueriedPage() {
         w.close();
     });
     QCOMPARE(program.Run(), 0);
-    unitora::SetDecimalMark(".");
 }
 
 void QueryStartTest::queryWithoutTargetTakesTheFirstSuggestion() {

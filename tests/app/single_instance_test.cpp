@@ -123,8 +123,10 @@ void SingleInstanceTest::queryGoesToTheRunningWindow() {
     QCOMPARE(page.lst_In->SelectedIndex(), in);
     QCOMPARE(page.lst_Out->SelectedIndex(), out);
     QCOMPARE(page.txt_In->text(), value);
-    QCOMPARE(page.txt_Out->text(),
-             QString::fromStdString(unitora::ConvertText(category, value.toStdString(), in, out).text));
+    QCOMPARE(
+        page.txt_Out->text(),
+        QString::fromStdString(
+            unitora::ConvertText({category, in, out}, value.toStdString(), unitora::DecimalMark{}).text));
     QVERIFY(!w.isMinimized());
     QVERIFY(services.errors.isEmpty());
 }

@@ -29,6 +29,9 @@ extern char** environ;
 namespace unitora {
 namespace {
 
+// The mark the converter writes in the C locale, where Run starts it.
+constexpr DecimalMark Point;
+
 struct RunResult {
     int status = -1;
     std::string out;
@@ -261,7 +264,7 @@ TEST_F(Cli, BatchGivesOneLineForEveryLineAndNeverStops) {
                                         ? std::string(UnitTable(category)[static_cast<std::size_t>(in)].Name)
                                         : std::to_string(in);
         input += categoryField + "\t" + inField + "\t" + std::to_string(out) + "\t" + text + "\n";
-        const ConvertOutcome converted = ConvertText(category, text, in, out);
+        const ConvertOutcome converted = ConvertText({category, in, out}, text, Point);
         expected.push_back(converted.ec == Overflow ? "error: Floating point overflow." : converted.text);
     }
     input += "0\t0\t1\t2"; // no newline at the end
@@ -432,14 +435,17 @@ TEST_F(Cli, QueriesInOneArgumentOrSeveral) {
         return -2;
     };
     const std::string kmToMi =
-        ConvertText(Length, "5", unit(Length, "kilometer"), unit(Length, "mile")).text + "\n";
+        ConvertText({Length, unit(Length, "kilometer"), unit(Length, "mile")}, "5", Point).text + "\n";
     const std::string fToC =
-        ConvertText(Temperature, "100", unit(Temperature, "Fahrenheit"), unit(Temperature, "Celsius")).text +
+        ConvertText({Temperature, unit(Temperature, "Fahrenheit"), unit(Temperature, "Celsius")}, "100",
+                    Point)
+            .text +
         "\n";
     const std::string inToCm =
-        ConvertText(Length, "12", unit(Length, "inch"), unit(Length, "centimeter")).text + "\n";
+        ConvertText({Length, unit(Length, "inch"), unit(Length, "centimeter")}, "12", Point).text + "\n";
     const std::string ozToMl =
-        ConvertText(Volume, "1", unit(Volume, "ounce (fluid)"), unit(Volume, "milliliter")).text + "\n";
+        ConvertText({Volume, unit(Volume, "ounce (fluid)"), unit(Volume, "milliliter")}, "1", Point).text +
+        "\n";
     struct QueryCase {
         std::vector<std::string> args;
         int status;
@@ -464,7 +470,7 @@ TEST_F(Cli, QueriesInOneArgumentOrSeveral) {
         // Three words starting with a number keep their old meaning.
         {{"5", "in", "mi"},
          0,
-         ConvertText(Length, "5", unit(Length, "inch"), unit(Length, "mile")).text + "\n",
+         ConvertText({Length, unit(Length, "inch"), unit(Length, "mile")}, "5", Point).text + "\n",
          ""},
         {{"0,5", "km", "mi"}, 1, "invalid number\n", ""},
         {{"1", "oz", "oz"}, 2, "", "fit more than one category"},
@@ -482,7 +488,7 @@ TEST_F(Cli, QueriesInOneArgumentOrSeveral) {
         {{"5km"}, 2, "", "VALUE FROM TO"},
         {{"5 km in"},
          0,
-         ConvertText(Length, "5", unit(Length, "kilometer"), unit(Length, "inch")).text + "\n",
+         ConvertText({Length, unit(Length, "kilometer"), unit(Length, "inch")}, "5", Point).text + "\n",
          ""},
         {{"in", "mi"}, 2, "", "VALUE FROM TO"},
     };
@@ -505,11 +511,11 @@ TEST_F(Cli, DashReadsValuesOneALine) {
     std::string input, expected;
     for (int i = 1; i <= 5; ++i) {
         input += std::to_string(i) + "\n";
-        expected += ConvertText(Length, std::to_string(i), 0, 7).text + "\n";
+        expected += ConvertText({Length, 0, 7}, std::to_string(i), Point).text + "\n";
     }
     input += "12x\n\n1e4933\n1e4932\n3";
     expected += "invalid number\n\nerror: Floating point overflow.\nerror: Floating point overflow.\n" +
-                ConvertText(Length, "3", 0, 7).text + "\n";
+                ConvertText({Length, 0, 7}, "3", Point).text + "\n";
     const RunResult r = Run({"-", "km", "mi"}, input);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, expected);

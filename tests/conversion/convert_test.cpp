@@ -7,12 +7,12 @@
 #include <string>
 
 #include "catalogue/unit_tables.h"
-#include "dot_mark_fixture.h"
 
 namespace unitora {
 namespace {
 
-using ConvertFixture = DotMarkFixture;
+// Results written with the point; a comma is checked at the end.
+constexpr DecimalMark Point;
 
 struct Row {
     int category;
@@ -22,9 +22,7 @@ struct Row {
     const char* expected;
 };
 
-using Convert = ConvertFixture;
-
-TEST_F(Convert, ExamplesAcrossTheCategories) {
+TEST(Convert, ExamplesAcrossTheCategories) {
     const Row rows[] = {
         {Length, "1", 0, 2, "100000"}, // kilometer -> centimeter: 1 / 0.001 * 100
         {Length, "1", 0, 1, "1000"},   // kilometer -> meter
@@ -41,12 +39,12 @@ TEST_F(Convert, ExamplesAcrossTheCategories) {
         {Pressure, "1", 7, 8, "1"},          // torr -> millimeter mercury
     };
     for (const Row& row : rows) {
-        EXPECT_EQ(ConvertText(row.category, row.text, row.in, row.out).text, row.expected)
+        EXPECT_EQ(ConvertText({row.category, row.in, row.out}, row.text, Point).text, row.expected)
             << CategoryName(row.category) << " " << row.text << " " << row.in << "->" << row.out;
     }
 }
 
-TEST_F(Convert, TemperatureThroughCelsius) {
+TEST(Convert, TemperatureThroughCelsius) {
     enum { C, F, K, R, Re };
     const Row rows[] = {
         {Temperature, "0", F, C, "-17.77777778"}, {Temperature, "0", K, C, "-273.15"},
@@ -58,29 +56,29 @@ TEST_F(Convert, TemperatureThroughCelsius) {
         {Temperature, "1e5120", C, F, "INF"},     {Temperature, "-1e5120", K, Re, "INF"},
     };
     for (const Row& row : rows) {
-        EXPECT_EQ(ConvertText(row.category, row.text, row.in, row.out).text, row.expected)
+        EXPECT_EQ(ConvertText({row.category, row.in, row.out}, row.text, Point).text, row.expected)
             << row.text << " " << row.in << "->" << row.out;
     }
 }
 
-TEST_F(Convert, TemperatureStagesInTheirWrittenOrder) {
+TEST(Convert, TemperatureStagesInTheirWrittenOrder) {
     // Each line left to right, with (1/9), 0.2 and 0.8 multiplied.
     volatile long double v = 98.6L;
     const long double ninth = 1.0L / 9.0L;
     const long double c = (v - 32.0L) * 5.0L * ninth;
-    EXPECT_EQ(ConvertNumber(Temperature, v, 1, 0).value, c);
-    EXPECT_EQ(ConvertNumber(Temperature, v, 1, 3).value, c * 9.0L * 0.2L + 491.67L);
-    EXPECT_EQ(ConvertNumber(Temperature, v, 3, 4).value, (v - 491.67L) * 5.0L * ninth * 0.8L);
-    EXPECT_EQ(ConvertNumber(Temperature, v, 4, 2).value, v * 1.25L + 273.15L);
+    EXPECT_EQ(ConvertNumber({Temperature, 1, 0}, v).value, c);
+    EXPECT_EQ(ConvertNumber({Temperature, 1, 3}, v).value, c * 9.0L * 0.2L + 491.67L);
+    EXPECT_EQ(ConvertNumber({Temperature, 3, 4}, v).value, (v - 491.67L) * 5.0L * ninth * 0.8L);
+    EXPECT_EQ(ConvertNumber({Temperature, 4, 2}, v).value, v * 1.25L + 273.15L);
     // Rows where dividing by 9 or 5 would give another value.
     volatile long double f = 0.3L, c6 = 6.6L;
     ASSERT_NE((f - 32.0L) * 5.0L * ninth, (f - 32.0L) * 5.0L / 9.0L);
-    EXPECT_EQ(ConvertNumber(Temperature, f, 1, 0).value, (f - 32.0L) * 5.0L * ninth);
+    EXPECT_EQ(ConvertNumber({Temperature, 1, 0}, f).value, (f - 32.0L) * 5.0L * ninth);
     ASSERT_NE(c6 * 9.0L * 0.2L + 32.0L, c6 * 9.0L / 5.0L + 32.0L);
-    EXPECT_EQ(ConvertNumber(Temperature, c6, 0, 1).value, c6 * 9.0L * 0.2L + 32.0L);
+    EXPECT_EQ(ConvertNumber({Temperature, 0, 1}, c6).value, c6 * 9.0L * 0.2L + 32.0L);
 }
 
-TEST_F(Convert, TemperatureNoiseWhereTheTrueResultIsZeroIsZero) {
+TEST(Convert, TemperatureNoiseWhereTheTrueResultIsZeroIsZero) {
     enum { C, F, K, R };
     // Each point is exactly zero in the output unit; the stages as written
     // leave a last-place remainder of their largest term.
@@ -92,40 +90,41 @@ TEST_F(Convert, TemperatureNoiseWhereTheTrueResultIsZeroIsZero) {
     };
     for (const Row& row : zeros) {
         const long double value = ParseNumber(row.text).Value;
-        const long double result = ConvertNumber(Temperature, value, row.in, row.out).value;
+        const long double result = ConvertNumber({Temperature, row.in, row.out}, value).value;
         EXPECT_EQ(result, 0.0L) << row.text << " " << row.in << "->" << row.out;
         EXPECT_FALSE(std::signbit(result)) << row.text;
-        EXPECT_EQ(ConvertText(row.category, row.text, row.in, row.out).text, row.expected) << row.text;
+        EXPECT_EQ(ConvertText({row.category, row.in, row.out}, row.text, Point).text, row.expected)
+            << row.text;
     }
     // Kelvin to Celsius near 273.15 is exact (value - 273.15, Sterbenz), so
     // the result is k units of 2^-55. The bound is 273.15 * 2^-58, about
     // 34.1 such units: 34 is noise by the rule, 35 a result.
     const long double unit = std::ldexp(1.0L, -55);
     volatile long double below = 273.15L + 34 * unit, above = 273.15L + 35 * unit;
-    EXPECT_EQ(ConvertNumber(Temperature, below, K, C).value, 0.0L);
-    EXPECT_EQ(ConvertNumber(Temperature, above, K, C).value, 35 * unit);
-    EXPECT_EQ(ConvertNumber(Temperature, -above + 2 * 273.15L, K, C).value, -35 * unit);
+    EXPECT_EQ(ConvertNumber({Temperature, K, C}, below).value, 0.0L);
+    EXPECT_EQ(ConvertNumber({Temperature, K, C}, above).value, 35 * unit);
+    EXPECT_EQ(ConvertNumber({Temperature, K, C}, -above + 2 * 273.15L).value, -35 * unit);
 }
 
-TEST_F(Convert, SameUnitOnBothSidesGivesTheValueRead) {
+TEST(Convert, SameUnitOnBothSidesGivesTheValueRead) {
     // Also for Temperature, where running the two stages would not return it
     // (0 Rankine would come back as about 2.8E-17).
-    EXPECT_EQ(ConvertText(Temperature, "0", 3, 3).text, "0");
+    EXPECT_EQ(ConvertText({Temperature, 3, 3}, "0", Point).text, "0");
     const long double values[] = {0.0L, 3.0L, 98.6L, -273.15L, 1e-300L, 1.18e4932L, 7e-4940L};
     for (int category = 0; category < CategoryCount; ++category) {
         for (std::size_t unit = 0; unit < UnitTable(category).size(); ++unit) {
             for (long double v : values) {
                 const long double result =
-                    ConvertNumber(category, v, static_cast<int>(unit), static_cast<int>(unit)).value;
+                    ConvertNumber({category, static_cast<int>(unit), static_cast<int>(unit)}, v).value;
                 EXPECT_EQ(result, v) << CategoryName(category) << " " << unit;
             }
         }
     }
-    EXPECT_EQ(ConvertText(Length, "12345678901", 7, 7).text, "1.23456789E10");
-    EXPECT_EQ(ConvertText(Length, "1e4932", 0, 0).text, "1E4932"); // no overflow through 0.001
+    EXPECT_EQ(ConvertText({Length, 7, 7}, "12345678901", Point).text, "1.23456789E10");
+    EXPECT_EQ(ConvertText({Length, 0, 0}, "1e4932", Point).text, "1E4932"); // no overflow through 0.001
 }
 
-TEST_F(Convert, EmptyOutputWhenThereIsNothingToConvert) {
+TEST(Convert, EmptyOutputWhenThereIsNothingToConvert) {
     const Row rows[] = {
         {Length, "", 0, 1, ""},        {Length, "5", -1, 1, ""}, {Length, "5", 0, -1, ""},
         {Length, "", -1, -1, ""},      {Length, "x", -1, 1, ""}, // no selection wins over a bad text
@@ -135,28 +134,29 @@ TEST_F(Convert, EmptyOutputWhenThereIsNothingToConvert) {
         {-1, "5", 0, 0, ""},
     };
     for (const Row& row : rows) {
-        EXPECT_EQ(ConvertText(row.category, row.text, row.in, row.out).text, row.expected)
+        EXPECT_EQ(ConvertText({row.category, row.in, row.out}, row.text, Point).text, row.expected)
             << row.category << " '" << row.text << "' " << row.in << "->" << row.out;
     }
 }
 
-TEST_F(Convert, RejectedTextsShowInvalidNumber) {
+TEST(Convert, RejectedTextsShowInvalidNumber) {
     for (const char* text :
          {" ", "12 ", "5.", "1.2.3", "1,5", "--5", "+-5", "- 5", "e", "1e", "1e+", "1e5x", "abc", "\t1"}) {
         for (int category : {Length, Temperature}) {
-            EXPECT_EQ(ConvertText(category, text, 0, 1).text, "invalid number") << '"' << text << '"';
+            EXPECT_EQ(ConvertText({category, 0, 1}, text, Point).text, "invalid number")
+                << '"' << text << '"';
         }
     }
-    EXPECT_EQ(ConvertText(Length,
+    EXPECT_EQ(ConvertText({Length, 1, 1},
                           std::string("1\0"
                                       "2",
                                       3),
-                          1, 1)
+                          Point)
                   .text,
               "invalid number");
 }
 
-TEST_F(Convert, NumberTextEdgeCasesThroughAConversion) {
+TEST(Convert, NumberTextEdgeCasesThroughAConversion) {
     const Row rows[] = {
         {Length, "   12", 1, 1, "12"},
         {Length, ".5", 1, 1, "0.5"},
@@ -181,11 +181,12 @@ TEST_F(Convert, NumberTextEdgeCasesThroughAConversion) {
         {Length, "1e-5120", 1, 1, "0"},
     };
     for (const Row& row : rows)
-        EXPECT_EQ(ConvertText(row.category, row.text, row.in, row.out).text, row.expected) << row.text;
-    EXPECT_EQ(ConvertText(Length, "." + std::string(5000, '0'), 1, 1).text, "0");
+        EXPECT_EQ(ConvertText({row.category, row.in, row.out}, row.text, Point).text, row.expected)
+            << row.text;
+    EXPECT_EQ(ConvertText({Length, 1, 1}, "." + std::string(5000, '0'), Point).text, "0");
 }
 
-TEST_F(Convert, OverflowIsRaisedInReadingAndInArithmetic) {
+TEST(Convert, OverflowIsRaisedInReadingAndInArithmetic) {
     const Row rows[] = {
         {Length, "1e4933", 1, 1, nullptr},         {Length, "1e5119", 1, 0, nullptr},
         {Length, "1e4933x", 1, 1, nullptr},        {Length, "1e4932", 0, 2, nullptr}, // / 0.001 * 100
@@ -196,36 +197,37 @@ TEST_F(Convert, OverflowIsRaisedInReadingAndInArithmetic) {
         {Temperature, "1e4932", 4, 2, nullptr},                                       // v * 1.25
     };
     for (const Row& row : rows) {
-        EXPECT_EQ(ConvertText(row.category, row.text, row.in, row.out).ec, Overflow)
+        EXPECT_EQ(ConvertText({row.category, row.in, row.out}, row.text, Point).ec, Overflow)
             << row.text << " " << row.in << "->" << row.out;
     }
     const std::string nines(5000, '9');
     for (const std::string& text : {nines, "." + nines, nines + "x", "." + nines + "e"}) {
-        EXPECT_EQ(ConvertText(Length, text, 1, 1).ec, Overflow);
+        EXPECT_EQ(ConvertText({Length, 1, 1}, text, Point).ec, Overflow);
     }
     // The next conversions go on as usual.
-    EXPECT_EQ(ConvertText(Length, "1e4933", 1, 1).ec, Overflow);
-    EXPECT_EQ(ConvertText(Length, "1", 0, 1).text, "1000");
+    EXPECT_EQ(ConvertText({Length, 1, 1}, "1e4933", Point).ec, Overflow);
+    EXPECT_EQ(ConvertText({Length, 0, 1}, "1", Point).text, "1000");
 }
 
-TEST_F(Convert, InfinityPassesThroughAndTinyResultsShowZero) {
-    EXPECT_EQ(ConvertText(Length, "1e5120", 0, 2).text, "INF");
-    EXPECT_EQ(ConvertText(Length, "-1e5120", 6, 0).text, "INF");
-    EXPECT_EQ(ConvertText(Length, "1e-4930", 1, 0).text, "0"); // * 0.001 leaves the normal range
-    EXPECT_EQ(ConvertText(Area, "1e-4900", 3, 0).text, "0");
-    EXPECT_EQ(ConvertNumber(Length, std::numeric_limits<long double>::infinity(), 0, 2).value,
+TEST(Convert, InfinityPassesThroughAndTinyResultsShowZero) {
+    EXPECT_EQ(ConvertText({Length, 0, 2}, "1e5120", Point).text, "INF");
+    EXPECT_EQ(ConvertText({Length, 6, 0}, "-1e5120", Point).text, "INF");
+    EXPECT_EQ(ConvertText({Length, 1, 0}, "1e-4930", Point).text, "0"); // * 0.001 leaves the normal range
+    EXPECT_EQ(ConvertText({Area, 3, 0}, "1e-4900", Point).text, "0");
+    EXPECT_EQ(ConvertNumber({Length, 0, 2}, std::numeric_limits<long double>::infinity()).value,
               std::numeric_limits<long double>::infinity());
-    EXPECT_TRUE(std::isnan(ConvertNumber(Length, std::numeric_limits<long double>::quiet_NaN(), 0, 2).value));
+    EXPECT_TRUE(
+        std::isnan(ConvertNumber({Length, 0, 2}, std::numeric_limits<long double>::quiet_NaN()).value));
 }
 
-TEST_F(Convert, CommaMarkOnlyChangesTheOutput) {
-    SetDecimalMark(",");
-    EXPECT_EQ(ConvertText(Length, "0.5", 1, 1).text, "0,5");
-    EXPECT_EQ(ConvertText(Length, "0,5", 1, 1).text, "invalid number");
-    EXPECT_EQ(ConvertText(Temperature, "0", 1, 0).text, "-17,77777778");
-    EXPECT_EQ(ConvertText(Length, "1", 0, 2).text, "100000");
-    SetDecimalMark(".");
-    EXPECT_EQ(ConvertText(Temperature, "0", 1, 0).text, "-17.77777778");
+TEST(Convert, CommaMarkOnlyChangesTheOutput) {
+    const DecimalMark comma(",");
+    EXPECT_EQ(ConvertText({Length, 1, 1}, "0.5", comma).text, "0,5");
+    EXPECT_EQ(ConvertText({Length, 1, 1}, "0,5", comma).text, "invalid number");
+    EXPECT_EQ(ConvertText({Temperature, 1, 0}, "0", comma).text, "-17,77777778");
+    EXPECT_EQ(ConvertText({Length, 0, 2}, "1", comma).text, "100000");
+    // The mark is the caller's: the next conversion with the point has it.
+    EXPECT_EQ(ConvertText({Temperature, 1, 0}, "0", Point).text, "-17.77777778");
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 #include "conversion/number_text.h"
 #include "conversion/decimal_digits.h"
-#include "dot_mark_fixture.h"
 #include "support/temporary_folder.h"
 
 #include <gtest/gtest.h>
@@ -236,16 +235,15 @@ TEST(ParseValue, HugeTextsReadInOnePass) {
 // ---------------------------------------------------------------------------
 // FormatResult.
 
-using MarkFixture = DotMarkFixture;
+// Results written with the point; the marks themselves are checked below.
+constexpr DecimalMark Point;
 
 struct FormatRow {
     long double value;
     const char* text;
 };
 
-using Format = MarkFixture;
-
-TEST_F(Format, TypicalAndBoundaryValues) {
+TEST(Format, TypicalAndBoundaryValues) {
     volatile long double one = 1.0L; // the quotients are taken at run time
     const FormatRow rows[] = {
         {100000.0L, "100000"},
@@ -277,10 +275,10 @@ TEST_F(Format, TypicalAndBoundaryValues) {
         {Inf, "INF"},
         {-Inf, "INF"},
     };
-    for (const FormatRow& row : rows) EXPECT_EQ(FormatResult(row.value), row.text) << row.text;
+    for (const FormatRow& row : rows) EXPECT_EQ(FormatResult(row.value, Point), row.text) << row.text;
 }
 
-TEST_F(Format, LimitsOfTheRange) {
+TEST(Format, LimitsOfTheRange) {
     const FormatRow rows[] = {
         {LDBL_MAX, "1.189731495E4932"},
         {-LDBL_MAX, "-1.189731495E4932"},
@@ -290,11 +288,11 @@ TEST_F(Format, LimitsOfTheRange) {
         {-1.2345678912345e-4900L, "-1.234567891E-4900"}, // 18 characters
         {std::numeric_limits<long double>::quiet_NaN(), "NAN"},
     };
-    for (const FormatRow& row : rows) EXPECT_EQ(FormatResult(row.value), row.text) << row.text;
-    EXPECT_EQ(FormatResult(-1.2345678912345e-4900L).size(), 18u);
+    for (const FormatRow& row : rows) EXPECT_EQ(FormatResult(row.value, Point), row.text) << row.text;
+    EXPECT_EQ(FormatResult(-1.2345678912345e-4900L, Point).size(), 18u);
 }
 
-TEST_F(Format, FixedAndScientificBoundaries) {
+TEST(Format, FixedAndScientificBoundaries) {
     const FormatRow rows[] = {
         {1.0L, "1"},
         {10.0L, "10"},
@@ -311,12 +309,12 @@ TEST_F(Format, FixedAndScientificBoundaries) {
         {4.5e100L, "4.5E100"},
         {9.9999999996e-7L, "1E-6"},
     };
-    for (const FormatRow& row : rows) EXPECT_EQ(FormatResult(row.value), row.text) << row.text;
+    for (const FormatRow& row : rows) EXPECT_EQ(FormatResult(row.value, Point), row.text) << row.text;
 }
 
-TEST_F(Format, TwoRoundingsInTurn) {
+TEST(Format, TwoRoundingsInTurn) {
     // 18 digits first: 0.12345678904999999999 is 0.123456789050000000 ...
-    EXPECT_EQ(FormatResult(0.12345678904999999999L), "0.1234567891");
+    EXPECT_EQ(FormatResult(0.12345678904999999999L, Point), "0.1234567891");
     // ... and an exactly representable 19-digit tie: 1234567890 49999999|5
     // rounds to ...50000000 at 18 digits, so the ten digits round up, while
     // ...49999998|5 stays below the half.
@@ -324,35 +322,41 @@ TEST_F(Format, TwoRoundingsInTurn) {
     const long double tieDown = static_cast<long double>(UINT64_C(1234567890499999985));
     ASSERT_EQ(static_cast<std::uint64_t>(tieUp), UINT64_C(1234567890499999995));
     ASSERT_EQ(static_cast<std::uint64_t>(tieDown), UINT64_C(1234567890499999985));
-    EXPECT_EQ(FormatResult(tieUp), "1.234567891E18");
-    EXPECT_EQ(FormatResult(tieDown), "1.23456789E18");
+    EXPECT_EQ(FormatResult(tieUp, Point), "1.234567891E18");
+    EXPECT_EQ(FormatResult(tieDown, Point), "1.23456789E18");
     // Below the tie the 18th digit is not reached.
-    EXPECT_EQ(FormatResult(static_cast<long double>(UINT64_C(1234567890499999994))), "1.23456789E18");
+    EXPECT_EQ(FormatResult(static_cast<long double>(UINT64_C(1234567890499999994)), Point), "1.23456789E18");
 }
 
-TEST_F(Format, CommaAndMultiByteMarks) {
-    SetDecimalMark(",");
-    EXPECT_EQ(FormatResult(12345678901.0L), "1,23456789E10");
-    EXPECT_EQ(FormatResult(1.0L / 3), "0,3333333333");
-    EXPECT_EQ(FormatResult(-0.5L), "-0,5");
-    EXPECT_EQ(FormatResult(1.5e-7L), "1,5E-7");
-    EXPECT_EQ(FormatResult(100000.0L), "100000");
-    EXPECT_EQ(FormatResult(1e28L), "1E28");
+TEST(Format, CommaAndMultiByteMarks) {
+    const DecimalMark comma(",");
+    EXPECT_EQ(FormatResult(12345678901.0L, comma), "1,23456789E10");
+    EXPECT_EQ(FormatResult(1.0L / 3, comma), "0,3333333333");
+    EXPECT_EQ(FormatResult(-0.5L, comma), "-0,5");
+    EXPECT_EQ(FormatResult(1.5e-7L, comma), "1,5E-7");
+    EXPECT_EQ(FormatResult(100000.0L, comma), "100000");
+    EXPECT_EQ(FormatResult(1e28L, comma), "1E28");
     // Input keeps the point whatever the mark.
     EXPECT_EQ(ParseNumber("1,5").ErrorPosition, 2);
     EXPECT_EQ(ParseNumber("0.5").Value, 0.5L);
 
-    SetDecimalMark(
+    const DecimalMark arabic(
         "\xD9\xAB"
         "x"); // ARABIC DECIMAL SEPARATOR, then junk
-    EXPECT_EQ(DecimalMark(), "\xD9\xAB");
-    EXPECT_EQ(FormatResult(-0.5L),
+    EXPECT_EQ(arabic.Text(), "\xD9\xAB");
+    EXPECT_EQ(FormatResult(-0.5L, arabic),
               "-0\xD9\xAB"
               "5");
-    SetDecimalMark("");
-    EXPECT_EQ(DecimalMark(), ".");
-    SetDecimalMark("\xE2\x80"); // truncated sequence: kept as given, never read past
-    EXPECT_EQ(DecimalMark(), "\xE2\x80");
+    EXPECT_EQ(DecimalMark("").Text(), ".");
+    EXPECT_EQ(DecimalMark().Text(), ".");
+    EXPECT_EQ(DecimalMark("\xE2\x80").Text(),
+              "\xE2\x80"); // truncated sequence: kept as given, never read past
+    // The widest mark in the longest text still fits the writer's buffer.
+    const DecimalMark wide("\xF0\x9D\x9F\x8E");
+    EXPECT_EQ(wide.Text().size(), 4u);
+    EXPECT_EQ(FormatResult(-1.2345678912345e-4900L, wide),
+              "-1\xF0\x9D\x9F\x8E"
+              "234567891E-4900");
 }
 
 // The system's mark comes from the locale named by the environment. The test
@@ -408,19 +412,19 @@ TEST_F(SystemMark, FollowsTheLocalesDecimalPoint) {
     }
     const std::string before = setlocale(LC_NUMERIC, nullptr);
     UseLocale("xx_XX.UTF-8");
-    EXPECT_EQ(SystemDecimalMark(), ",");
+    EXPECT_EQ(SystemDecimalMark().Text(), ",");
     UseLocale("yy_YY.UTF-8");
-    EXPECT_EQ(SystemDecimalMark(), "\xD9\xAB"); // one character of two bytes
+    EXPECT_EQ(SystemDecimalMark().Text(), "\xD9\xAB"); // one character of two bytes
     UseLocale("C");
-    EXPECT_EQ(SystemDecimalMark(), ".");
+    EXPECT_EQ(SystemDecimalMark().Text(), ".");
     UseLocale("no_SUCH.UTF-8");
-    EXPECT_EQ(SystemDecimalMark(), ".");
+    EXPECT_EQ(SystemDecimalMark().Text(), ".");
     // The process's own numeric locale is left as it was.
     EXPECT_EQ(setlocale(LC_NUMERIC, nullptr), before);
     UseLocale("xx_XX.UTF-8");
     ASSERT_NE(setlocale(LC_NUMERIC, ""), nullptr);
     UseLocale("C");
-    EXPECT_EQ(SystemDecimalMark(), ".");
+    EXPECT_EQ(SystemDecimalMark().Text(), ".");
     EXPECT_STREQ(nl_langinfo(RADIXCHAR), ",");
     setlocale(LC_NUMERIC, before.c_str());
 }
@@ -444,12 +448,12 @@ TEST_F(SystemMark, ExactDigitsReadPastAnyDecimalPoint) {
 // formats to itself.
 
 void ExpectRoundTrip(long double value) {
-    const std::string text = FormatResult(value);
+    const std::string text = FormatResult(value, Point);
     if (text == "INF") return;
     const ParsedNumber parsed = ParseNumber(text);
     ASSERT_EQ(parsed.ec, std::errc{}) << text;
     ASSERT_EQ(parsed.ErrorPosition, 0) << text;
-    ASSERT_EQ(FormatResult(parsed.Value), text) << "from " << text;
+    ASSERT_EQ(FormatResult(parsed.Value, Point), text) << "from " << text;
 }
 
 long double FromBits(std::uint64_t significand, int exponent, bool negative) {
@@ -458,9 +462,7 @@ long double FromBits(std::uint64_t significand, int exponent, bool negative) {
     return negative ? -value : value;
 }
 
-using RoundTrip = MarkFixture;
-
-TEST_F(RoundTrip, RandomBitPatternsOverTheWholeRange) {
+TEST(RoundTrip, RandomBitPatternsOverTheWholeRange) {
     std::mt19937_64 random(7);
     for (int i = 0; i < 200000; ++i) {
         const int exponent = static_cast<int>(random() % 32767) - 16382; // -16382 .. 16384
@@ -472,7 +474,7 @@ TEST_F(RoundTrip, RandomBitPatternsOverTheWholeRange) {
     }
 }
 
-TEST_F(RoundTrip, RandomDecimalTexts) {
+TEST(RoundTrip, RandomDecimalTexts) {
     std::mt19937_64 random(11);
     for (int i = 0; i < 100000; ++i) {
         std::string text;
@@ -490,15 +492,15 @@ TEST_F(RoundTrip, RandomDecimalTexts) {
     }
 }
 
-TEST_F(RoundTrip, TheSmallestNormalsReadBackAsDenormals) {
+TEST(RoundTrip, TheSmallestNormalsReadBackAsDenormals) {
     // Their ten-digit text lies below the normal range: read, it is a
     // denormal, and a denormal is written as 0.
-    const std::string text = FormatResult(LDBL_MIN);
+    const std::string text = FormatResult(LDBL_MIN, Point);
     ASSERT_EQ(text, "3.362103143E-4932");
     const long double back = ParseNumber(text).Value;
     EXPECT_LT(back, LDBL_MIN);
     EXPECT_GT(back, 0.0L);
-    EXPECT_EQ(FormatResult(back), "0");
+    EXPECT_EQ(FormatResult(back, Point), "0");
     // Just above that sliver the round trip holds again.
     ExpectRoundTrip(3.3621031435e-4932L);
 }

@@ -559,7 +559,8 @@ TEST(ReadQuery, EverySpellingOfEveryUnitReads) {
                     EXPECT_EQ(r.unitOut, swapped ? unit : other) << Describe(r);
                     EXPECT_EQ(r.value, "2.5");
                     EXPECT_TRUE(r.exact);
-                    EXPECT_NE(ConvertText(r.category, r.value, r.unitIn, r.unitOut).text, InvalidNumberText);
+                    EXPECT_NE(ConvertText({r.category, r.unitIn, r.unitOut}, r.value, DecimalMark{}).text,
+                              InvalidNumberText);
                 }
             };
             check(table[i].Name);

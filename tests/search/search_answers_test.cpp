@@ -9,7 +9,6 @@
 
 #include "catalogue/unit_tables.h"
 #include "conversion/convert.h"
-#include "conversion/dot_mark_fixture.h"
 #include "conversion/number_text.h"
 #include "conversion/query.h"
 #include "unitora-search-provider/answers.h"
@@ -17,7 +16,8 @@
 namespace unitora::search {
 namespace {
 
-using SearchAnswers = DotMarkFixture;
+// Answers written with the point; a comma is checked on its own.
+constexpr DecimalMark Point;
 
 const std::vector<std::string> ReadableQueries = {
     "5 km in mi",  "5 km",       "100 °F in °C",          "-40 degC to degF", "1.5e3 m in ft",
@@ -26,14 +26,14 @@ const std::vector<std::string> ReadableQueries = {
 
 // What the window's output box shows for a reading, with the unit's symbol.
 std::string WindowText(const QueryReading& r) {
-    return ConvertText(r.category, r.value, r.unitIn, r.unitOut).text + " " +
+    return ConvertText({r.category, r.unitIn, r.unitOut}, r.value, Point).text + " " +
            std::string(UnitSymbol(r.category, r.unitOut));
 }
 
-TEST_F(SearchAnswers, EveryAnswerIsTheWindowsResultWithItsUnit) {
+TEST(SearchAnswers, EveryAnswerIsTheWindowsResultWithItsUnit) {
     for (const std::string& query : ReadableQueries) {
         SCOPED_TRACE(query);
-        const auto answers = AnswerQuery(query);
+        const auto answers = AnswerQuery(query, Point);
         ASSERT_FALSE(answers.empty());
         ASSERT_LE(answers.size(), QuerySuggestionCount);
         const auto readings = ReadQuery(query);
@@ -50,10 +50,10 @@ TEST_F(SearchAnswers, EveryAnswerIsTheWindowsResultWithItsUnit) {
     }
 }
 
-TEST_F(SearchAnswers, ExactReadingsRankAboveSuggestionsAndOrderHolds) {
+TEST(SearchAnswers, ExactReadingsRankAboveSuggestionsAndOrderHolds) {
     for (const std::string& query : ReadableQueries) {
         SCOPED_TRACE(query);
-        const auto answers = AnswerQuery(query);
+        const auto answers = AnswerQuery(query, Point);
         for (std::size_t i = 0; i < answers.size(); ++i) {
             EXPECT_GT(answers[i].relevance, 0.0);
             EXPECT_LE(answers[i].relevance, 1.0);
@@ -66,8 +66,8 @@ TEST_F(SearchAnswers, ExactReadingsRankAboveSuggestionsAndOrderHolds) {
     }
     // A value with one unit is all suggestions; a named target is exact and
     // outranks every suggestion.
-    const auto suggestions = AnswerQuery("5 km");
-    const auto exact = AnswerQuery("5 km in mi");
+    const auto suggestions = AnswerQuery("5 km", Point);
+    const auto exact = AnswerQuery("5 km in mi", Point);
     ASSERT_FALSE(suggestions.empty());
     ASSERT_FALSE(exact.empty());
     EXPECT_TRUE(exact.front().reading.exact);
@@ -77,11 +77,11 @@ TEST_F(SearchAnswers, ExactReadingsRankAboveSuggestionsAndOrderHolds) {
     }
 }
 
-TEST_F(SearchAnswers, AnIdGivesBackTheAnswerItNames) {
+TEST(SearchAnswers, AnIdGivesBackTheAnswerItNames) {
     for (const std::string& query : ReadableQueries) {
-        for (const Answer& answer : AnswerQuery(query)) {
+        for (const Answer& answer : AnswerQuery(query, Point)) {
             SCOPED_TRACE(answer.id);
-            const auto again = AnswerFromId(answer.id);
+            const auto again = AnswerFromId(answer.id, Point);
             ASSERT_TRUE(again.has_value());
             EXPECT_EQ(again->id, answer.id);
             EXPECT_EQ(again->text, answer.text);
@@ -92,7 +92,7 @@ TEST_F(SearchAnswers, AnIdGivesBackTheAnswerItNames) {
     }
 }
 
-TEST_F(SearchAnswers, TextThatDoesNotReadGivesNothing) {
+TEST(SearchAnswers, TextThatDoesNotReadGivesNothing) {
     std::string terms;
     for (int i = 0; i < 250; ++i) terms += "1 km ";
     const std::vector<std::string> unreadable = {"",
@@ -110,12 +110,13 @@ TEST_F(SearchAnswers, TextThatDoesNotReadGivesNothing) {
                                                  "5 km in kg",
                                                  std::string("5 km\0 in mi", 11)};
     for (const std::string& query : unreadable) {
-        EXPECT_TRUE(AnswerQuery(query).empty()) << "[" << query.substr(0, 30) << "] of " << query.size();
+        EXPECT_TRUE(AnswerQuery(query, Point).empty())
+            << "[" << query.substr(0, 30) << "] of " << query.size();
     }
 }
 
-TEST_F(SearchAnswers, ForgedIdsNameNothing) {
-    const std::string good = AnswerQuery("5 km in mi").at(0).id;
+TEST(SearchAnswers, ForgedIdsNameNothing) {
+    const std::string good = AnswerQuery("5 km in mi", Point).at(0).id;
     const std::vector<std::string> forged = {"",
                                              ";",
                                              "x",
@@ -132,14 +133,14 @@ TEST_F(SearchAnswers, ForgedIdsNameNothing) {
                                              "0; 0;7;5;x;",
                                              "0x0;0;7;5;x;",
                                              good.substr(0, good.find(';'))};
-    for (const std::string& id : forged) EXPECT_FALSE(AnswerFromId(id).has_value()) << id;
+    for (const std::string& id : forged) EXPECT_FALSE(AnswerFromId(id, Point).has_value()) << id;
 }
 
-TEST_F(SearchAnswers, TheLocalesMarkIsWrittenAndReadAsWellAsThePoint) {
-    const std::string pointText = AnswerQuery("5.5 km in mi").at(0).text;
-    SetDecimalMark(",");
-    const auto comma = AnswerQuery("5,5 km in mi");
-    const auto point = AnswerQuery("5.5 km in mi");
+TEST(SearchAnswers, TheLocalesMarkIsWrittenAndReadAsWellAsThePoint) {
+    const std::string pointText = AnswerQuery("5.5 km in mi", Point).at(0).text;
+    const DecimalMark mark(",");
+    const auto comma = AnswerQuery("5,5 km in mi", mark);
+    const auto point = AnswerQuery("5.5 km in mi", mark);
     ASSERT_FALSE(comma.empty());
     ASSERT_FALSE(point.empty());
     EXPECT_EQ(comma.front().text, point.front().text);
@@ -148,15 +149,16 @@ TEST_F(SearchAnswers, TheLocalesMarkIsWrittenAndReadAsWellAsThePoint) {
     expected[expected.find('.')] = ',';
     EXPECT_EQ(comma.front().text, expected);
     // An id keeps the value with its point, so it means the same in any
-    // locale; its answer is written with the mark of the moment.
+    // locale; its answer is written with the mark it is asked with.
     EXPECT_EQ(comma.front().reading.value, "5.5");
     EXPECT_NE(comma.front().id.find(";5.5;"), std::string::npos);
-    EXPECT_EQ(AnswerFromId(comma.front().id)->text, expected);
+    EXPECT_EQ(AnswerFromId(comma.front().id, mark)->text, expected);
+    EXPECT_EQ(AnswerFromId(comma.front().id, Point)->text, pointText);
 }
 
 // The window is opened with a query that reads back as the very reading
 // shown, for every pair of units of every category.
-TEST_F(SearchAnswers, EveryReadingIsWrittenAsAQueryThatReadsBackTheSame) {
+TEST(SearchAnswers, EveryReadingIsWrittenAsAQueryThatReadsBackTheSame) {
     for (int c = 0; c < CategoryCount; ++c) {
         const int count = static_cast<int>(UnitTable(c).size());
         for (int in = 0; in < count; ++in) {

@@ -43,7 +43,8 @@ ShownPage StateOf(const Tfrm_Converter& w, int n) {
 
 // What the output box must show now, given what it showed before the action.
 QString ExpectedOutput(int n, const ShownPage& now, const QString& before) {
-    const ConvertOutcome converted = ConvertText(n, now.in.toStdString(), now.selIn, now.selOut);
+    const ConvertOutcome converted =
+        ConvertText({n, now.selIn, now.selOut}, now.in.toStdString(), DecimalMark{});
     return converted.ec == Overflow ? before : QString::fromStdString(converted.text);
 }
 
@@ -212,7 +213,8 @@ void MonkeyTest::randomActionsKeepTheInvariants() {
         ShownPage saved = StateOf(*window, n), loaded = StateOf(*fresh, n);
         // An input whose conversion overflows leaves the fresh output empty
         // (the error is reported once); every other page matches exactly.
-        if (ConvertText(n, saved.in.toStdString(), saved.selIn, saved.selOut).ec == Overflow) {
+        if (ConvertText({n, saved.selIn, saved.selOut}, saved.in.toStdString(), DecimalMark{}).ec ==
+            Overflow) {
             QVERIFY(error.has_value());
             saved.out = loaded.out;
         }

@@ -53,7 +53,6 @@ private:
 // A window as start-up leaves it before the settings: tables, lists, empty
 // boxes; shown and active so focus and keys behave as for a user.
 inline std::unique_ptr<Tfrm_Converter> ShownWindow() {
-    SetDecimalMark(".");
     auto window = std::make_unique<Tfrm_Converter>();
     window->SetDecimalMarkSource([] { return QStringLiteral("."); });
     window->FormCreate();

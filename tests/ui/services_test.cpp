@@ -148,7 +148,8 @@ void ServicesTest::overflowBoxBlocksInsideTheKeyAndIsShownOnce() {
     QTest::keyClick(page.txt_In, Qt::Key_Backspace);
     QTest::keyClick(page.txt_In, Qt::Key_Backspace);
     QCOMPARE(page.txt_In->text(), QStringLiteral("1e49"));
-    QCOMPARE(page.txt_Out->text(), QString::fromStdString(unitora::ConvertText(0, "1e49", 0, 1).text));
+    QCOMPARE(page.txt_Out->text(),
+             QString::fromStdString(unitora::ConvertText({0, 0, 1}, "1e49", unitora::DecimalMark{}).text));
     QCOMPARE(boxes.size(), 1);
 }
 

@@ -23,7 +23,8 @@ namespace {
 
 // The conversion core's own answer, for checking that the window shows it.
 QString Converted(int category, const char* input, int in, int out) {
-    return QString::fromStdString(unitora::ConvertText(category, input, in, out).text);
+    return QString::fromStdString(
+        unitora::ConvertText({category, in, out}, input, unitora::DecimalMark{}).text);
 }
 
 // The next control that Tab reaches.
@@ -262,7 +263,7 @@ void WindowTest::keyboardSelectsFromNoSelection() {
     QTRY_VERIFY(page.lst_In->hasFocus());
     QTest::keyClick(page.lst_In, static_cast<Qt::Key>(key));
     QCOMPARE(page.lst_In->SelectedIndex(), selected);
-    const std::string expected = unitora::ConvertText(0, "3", selected, 1).text;
+    const std::string expected = unitora::ConvertText({0, selected, 1}, "3", unitora::DecimalMark{}).text;
     QCOMPARE(page.txt_Out->text(), QString::fromStdString(expected));
 }
 
@@ -386,7 +387,6 @@ void WindowTest::decimalMarkFollowsLocaleChange() {
     QCOMPARE(window->Pages[0].txt_Out->text(), QStringLiteral("1.5")); // nothing rewritten
     window->Pages[0].txt_In->setText(QString::fromUtf8("2500"));
     QCOMPARE(window->Pages[0].txt_Out->text(), QStringLiteral("2,5"));
-    unitora::SetDecimalMark(".");
 }
 
 void WindowTest::tabSwitchKeepsPagesAndMovesFocus() {

@@ -51,9 +51,10 @@ int BaseUnit(int category) {
 }
 
 // What the converter's result box shows for `text` in unit `from` converted
-// to unit `to`.
+// to unit `to`; the help writes "." as the point.
 std::string Shown(int category, const char* text, int from, int to) {
-    const unitora::ConvertOutcome shown = unitora::ConvertText(category, text, from, to);
+    const unitora::ConvertOutcome shown =
+        unitora::ConvertText({category, from, to}, text, unitora::DecimalMark{});
     if (shown.ec == unitora::Overflow) return std::string(unitora::OverflowMessage);
     return shown.text;
 }
@@ -195,7 +196,6 @@ int main(int argc, char** argv) {
     std::string qhp = project.str();
 
     unitora::InitUnitTables();
-    unitora::SetDecimalMark(".");
 
     if (!Replace(qhp, "@UNIT_SECTIONS@", UnitSections()) ||
         !Replace(qhp, "@UNIT_KEYWORDS@", UnitKeywords())) {

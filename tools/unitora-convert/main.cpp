@@ -292,9 +292,9 @@ int FinishReading(Output& out, bool readOk) {
 }
 
 // One result line: the text, or the overflow error.
-void ConvertLine(Output& out, int category, std::string_view text, int in, int outIndex) {
+void ConvertLine(Output& out, Conversion conversion, std::string_view text, DecimalMark mark) {
     char result[ConvertTextCapacity];
-    const std::to_chars_result written = ConvertTextTo(category, text, in, outIndex, result);
+    const std::to_chars_result written = ConvertTextTo(conversion, text, mark, result);
     if (written.ec == Overflow) {
         out.Append("error: ");
         out.Append(OverflowMessage);
@@ -307,20 +307,19 @@ void ConvertLine(Output& out, int category, std::string_view text, int in, int o
 
 // ---------------------------------------------------------------------------
 
-// The indexes of units `from` and `to` in `category`, or the message about
-// the first that is not there.
+// The conversion from unit `from` to unit `to` of `category`, or the message
+// about the first unit that is not there.
 std::optional<std::string> FindUnitsIn(int category, std::string_view from, std::string_view to,
-                                       int (&indexes)[2]) {
-    const std::string_view names[2] = {from, to};
-    for (int side = 0; side < 2; ++side) {
-        const auto index = FindUnitIn(category, names[side]);
-        if (!index) return UnknownUnitMessage(names[side], category);
-        indexes[side] = *index;
-    }
+                                       Conversion& conversion) {
+    const auto in = FindUnitIn(category, from);
+    if (!in) return UnknownUnitMessage(from, category);
+    const auto out = FindUnitIn(category, to);
+    if (!out) return UnknownUnitMessage(to, category);
+    conversion = {category, *in, *out};
     return std::nullopt;
 }
 
-void ConvertBatchLine(std::string_view line, Output& out) {
+void ConvertBatchLine(std::string_view line, DecimalMark mark, Output& out) {
     std::string_view fields[3];
     for (auto& field : fields) {
         const std::size_t tab = line.find('\t');
@@ -336,17 +335,18 @@ void ConvertBatchLine(std::string_view line, Output& out) {
         out.Line("error: " + UnknownCategoryMessage(fields[0]));
         return;
     }
-    int indexes[2];
-    if (const auto error = FindUnitsIn(*category, fields[1], fields[2], indexes)) {
+    Conversion conversion;
+    if (const auto error = FindUnitsIn(*category, fields[1], fields[2], conversion)) {
         out.Line("error: " + *error);
         return;
     }
-    ConvertLine(out, *category, line, indexes[0], indexes[1]);
+    ConvertLine(out, conversion, line, mark);
 }
 
-int RunBatch() {
+int RunBatch(DecimalMark mark) {
     Output out;
-    const bool readOk = ForEachInputLine(out, [&out](std::string_view line) { ConvertBatchLine(line, out); });
+    const bool readOk =
+        ForEachInputLine(out, [&out, mark](std::string_view line) { ConvertBatchLine(line, mark, out); });
     return FinishReading(out, readOk);
 }
 
@@ -379,11 +379,10 @@ std::string UnitChoice(const UnitRef& unit) {
     return std::string(UnitTable(unit.category)[static_cast<std::size_t>(unit.index)].Name);
 }
 
-// The category and the two unit indexes that FROM and TO name, or a usage
-// error's message.
+// The category and the two units that FROM and TO name, or a usage error's
+// message.
 struct Resolved {
-    int category = -1;
-    int indexes[2] = {-1, -1};
+    Conversion conversion = {};
     std::string error;
 };
 
@@ -392,8 +391,7 @@ Resolved Resolve(std::string_view categoryName, std::string_view from, std::stri
     if (!categoryName.empty()) {
         const auto found = FindCategory(categoryName);
         if (!found) return {.error = UnknownCategoryMessage(categoryName)};
-        r.category = *found;
-        if (auto error = FindUnitsIn(r.category, from, to, r.indexes)) return {.error = std::move(*error)};
+        if (auto error = FindUnitsIn(*found, from, to, r.conversion)) return {.error = std::move(*error)};
         return r;
     }
     const auto ins = FindUnits(from);
@@ -421,53 +419,47 @@ Resolved Resolve(std::string_view categoryName, std::string_view from, std::stri
         return {.error = Quoted(from) + " and " + Quoted(to) + " fit more than one category: " +
                          JoinChoices(choices) + "; choose one with --category"};
     }
-    r.category = common.front().first.category;
-    r.indexes[0] = common.front().first.index;
-    r.indexes[1] = common.front().second.index;
+    const auto& [in, out] = common.front();
+    r.conversion = {.category = in.category, .in = in.index, .out = out.index};
     return r;
 }
 
-int ConvertResolved(const Resolved& r, std::string_view value);
+int ConvertResolved(Conversion conversion, std::string_view value, DecimalMark mark);
 
-int ConvertOne(std::string_view categoryName, const std::vector<std::string_view>& args) {
+int ConvertOne(std::string_view categoryName, const std::vector<std::string_view>& args, DecimalMark mark) {
     const Resolved r = Resolve(categoryName, args[1], args[2]);
     if (!r.error.empty()) return UsageError(r.error);
-    return ConvertResolved(r, args[0]);
+    return ConvertResolved(r.conversion, args[0], mark);
 }
 
 // The words as one query. What does not read as one is cut the plain way
 // and handed to VALUE FROM TO, whose messages say what is wrong.
-int ConvertQuery(std::string_view categoryName, const std::vector<std::string_view>& args) {
+int ConvertQuery(std::string_view categoryName, const std::vector<std::string_view>& args, DecimalMark mark) {
     const std::string text = JoinWords(args);
     std::optional<int> category;
     if (!categoryName.empty()) {
         category = FindCategory(categoryName);
         if (!category) return UsageError(UnknownCategoryMessage(categoryName));
     }
-    const auto readings = ReadQuery(text, {DecimalMark()});
+    const auto readings = ReadQuery(text, {mark.Text()});
     if (!readings.empty() && readings.front().exact &&
         (!category || *category == readings.front().category)) {
         const QueryReading& reading = readings.front();
-        Resolved r;
-        r.category = reading.category;
-        r.indexes[0] = reading.unitIn;
-        r.indexes[1] = reading.unitOut;
-        return ConvertResolved(r, reading.value);
+        return ConvertResolved({reading.category, reading.unitIn, reading.unitOut}, reading.value, mark);
     }
     const auto words = PlainQueryWords(text);
     if (!words) return UsageError("expected VALUE FROM TO, or a query such as '5 km in mi'");
-    return ConvertOne(categoryName, {words->value, words->from, words->to});
+    return ConvertOne(categoryName, {words->value, words->from, words->to}, mark);
 }
 
-int ConvertResolved(const Resolved& r, std::string_view value) {
+int ConvertResolved(Conversion conversion, std::string_view value, DecimalMark mark) {
     if (value == "-") {
         Output out;
-        const bool readOk = ForEachInputLine(out, [&](std::string_view line) {
-            ConvertLine(out, r.category, line, r.indexes[0], r.indexes[1]);
-        });
+        const bool readOk =
+            ForEachInputLine(out, [&](std::string_view line) { ConvertLine(out, conversion, line, mark); });
         return FinishReading(out, readOk);
     }
-    const ConvertOutcome result = ConvertText(r.category, value, r.indexes[0], r.indexes[1]);
+    const ConvertOutcome result = ConvertText(conversion, value, mark);
     if (result.ec == Overflow) {
         std::fprintf(stderr, "%.*s.\n", static_cast<int>(OverflowMessage.size()), OverflowMessage.data());
         return ExitOverflow;
@@ -479,7 +471,7 @@ int ConvertResolved(const Resolved& r, std::string_view value) {
 
 int Main(int argc, char** argv) {
     bool list = false, batch = false, help = false, version = false;
-    std::string_view categoryName, mark;
+    std::string_view categoryName, givenMark;
     bool markGiven = false;
     std::vector<std::string_view> positional;
 
@@ -516,7 +508,7 @@ int Main(int argc, char** argv) {
             if (categoryName.empty()) return UsageError("--category needs a name");
         } else if (const auto given = value("--decimal-mark")) {
             if (!missing.empty()) return UsageError(missing);
-            mark = *given;
+            givenMark = *given;
             markGiven = true;
         } else if (arg.size() > 2 && arg.substr(0, 2) == "--") {
             return UsageError("unknown option " + Quoted(arg));
@@ -529,17 +521,13 @@ int Main(int argc, char** argv) {
     if (version) return PrintText(VersionText);
     static char outputBuffer[1 << 16];
     if (isatty(STDOUT_FILENO) != 1) std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
-    if (markGiven) {
-        if (!IsUsableDecimalMark(mark)) {
-            return UsageError(
-                "--decimal-mark needs exactly one character, printable and not a digit, a sign, "
-                "E, e or a blank; not " +
-                Quoted(mark));
-        }
-        SetDecimalMark(mark);
-    } else {
-        SetDecimalMark(SystemDecimalMark());
+    if (markGiven && !IsUsableDecimalMark(givenMark)) {
+        return UsageError(
+            "--decimal-mark needs exactly one character, printable and not a digit, a sign, "
+            "E, e or a blank; not " +
+            Quoted(givenMark));
     }
+    const DecimalMark mark = markGiven ? DecimalMark(givenMark) : SystemDecimalMark();
     if (list) {
         if (batch || positional.size() > 1) return UsageError("--list takes at most one category");
         if (positional.size() == 1 && !categoryName.empty())
@@ -553,12 +541,12 @@ int Main(int argc, char** argv) {
     if (batch) {
         if (!positional.empty() || !categoryName.empty())
             return UsageError("--batch reads its conversions from standard input");
-        return RunBatch();
+        return RunBatch(mark);
     }
     if (positional.empty()) return UsageError("expected VALUE FROM TO");
-    if (positional.size() == 3 && !HoldsValueWithUnit(positional[0], DecimalMark()))
-        return ConvertOne(categoryName, positional);
-    return ConvertQuery(categoryName, positional);
+    if (positional.size() == 3 && !HoldsValueWithUnit(positional[0], mark.Text()))
+        return ConvertOne(categoryName, positional, mark);
+    return ConvertQuery(categoryName, positional, mark);
 }
 
 } // namespace

@@ -61,12 +61,13 @@ bool IsUnitOf(int category, int unit) {
 }
 
 // The answer for one reading, or nothing when it has no result to show.
-std::optional<Answer> Written(const QueryReading& reading, std::string_view query, int rank) {
+std::optional<Answer> Written(const QueryReading& reading, std::string_view query, int rank,
+                              DecimalMark mark) {
     if (!IsUnitOf(reading.category, reading.unitIn) || !IsUnitOf(reading.category, reading.unitOut))
         return std::nullopt;
     char buffer[ConvertTextCapacity];
     const auto [end, ec] =
-        ConvertTextTo(reading.category, reading.value, reading.unitIn, reading.unitOut, buffer);
+        ConvertTextTo({reading.category, reading.unitIn, reading.unitOut}, reading.value, mark, buffer);
     if (ec != std::errc{}) return std::nullopt;
     const std::string_view number(buffer, static_cast<std::size_t>(end - buffer));
     const std::string_view symbol = UnitSymbol(reading.category, reading.unitOut);
@@ -95,18 +96,18 @@ bool ReadsAs(std::string_view text, const QueryReading& reading) {
 
 } // namespace
 
-std::vector<Answer> AnswerQuery(std::string_view query) {
+std::vector<Answer> AnswerQuery(std::string_view query, DecimalMark mark) {
     std::vector<Answer> answers;
-    const std::vector<QueryReading> readings = ReadQuery(query, QueryOptions{DecimalMark()});
+    const std::vector<QueryReading> readings = ReadQuery(query, QueryOptions{mark.Text()});
     answers.reserve(readings.size());
     for (const QueryReading& reading : readings) {
-        if (auto answer = Written(reading, query, static_cast<int>(answers.size())))
+        if (auto answer = Written(reading, query, static_cast<int>(answers.size()), mark))
             answers.push_back(std::move(*answer));
     }
     return answers;
 }
 
-std::optional<Answer> AnswerFromId(std::string_view id) {
+std::optional<Answer> AnswerFromId(std::string_view id, DecimalMark mark) {
     std::string_view rest = id;
     QueryReading reading;
     const auto category = ReadIndex(NextField(rest));
@@ -123,7 +124,7 @@ std::optional<Answer> AnswerFromId(std::string_view id) {
     reading.exact = *kind == "x";
     // Written() converts the value as the window would, so a number text the
     // program does not read gives no answer.
-    return Written(reading, rest, 0);
+    return Written(reading, rest, 0, mark);
 }
 
 std::string WindowQuery(const QueryReading& reading) {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "conversion/number_text.h"
 #include "conversion/query.h"
 
 namespace unitora::search {
@@ -22,14 +23,14 @@ struct Answer {
 
 // The answers to a query, best first; none for a text that does not read as
 // a conversion (empty, too long, malformed UTF-8, no unit, an unknown unit,
-// a value or result that overflows or is infinite). Results carry the process's decimal mark
-// (DecimalMark()), which is also accepted in the value as well as ".".
-std::vector<Answer> AnswerQuery(std::string_view query);
+// a value or result that overflows or is infinite). Results are written with
+// `mark` as their point, and the value may use it as well as ".".
+std::vector<Answer> AnswerQuery(std::string_view query, DecimalMark mark);
 
 // The answer an id names, computed again: an id is all a launcher hands back
 // when it asks for a result's details or runs it, and this process may have
 // been started afresh in between. Nothing for an id this program did not make.
-std::optional<Answer> AnswerFromId(std::string_view id);
+std::optional<Answer> AnswerFromId(std::string_view id, DecimalMark mark);
 
 // The reading written out as a query the window reads back as that same
 // reading ("5 km in mi"), for `unitora --query`; empty when none does.

@@ -29,7 +29,7 @@ QVariant SerializedIcon() {
 QStringList GnomeSearchProvider::GetInitialResultSet(const QStringList& terms) {
     emit Used();
     QStringList ids;
-    for (const Answer& answer : AnswerQuery(Utf8(Query(terms))))
+    for (const Answer& answer : AnswerQuery(Utf8(Query(terms)), mark_))
         ids.append(QString::fromStdString(answer.id));
     return ids;
 }
@@ -43,7 +43,7 @@ QList<QVariantMap> GnomeSearchProvider::GetResultMetas(const QStringList& identi
     emit Used();
     QList<QVariantMap> metas;
     for (const QString& id : identifiers) {
-        const auto answer = AnswerFromId(Utf8(id));
+        const auto answer = AnswerFromId(Utf8(id), mark_);
         if (!answer) continue;
         metas.append({{QStringLiteral("id"), id},
                       {QStringLiteral("name"), QString::fromStdString(answer->text)},
@@ -57,7 +57,7 @@ QList<QVariantMap> GnomeSearchProvider::GetResultMetas(const QStringList& identi
 void GnomeSearchProvider::ActivateResult(const QString& identifier, const QStringList& /*terms*/,
                                          uint /*timestamp*/) {
     emit Used();
-    const auto answer = AnswerFromId(Utf8(identifier));
+    const auto answer = AnswerFromId(Utf8(identifier), mark_);
     if (answer && !OpenWindowOn(*answer)) qWarning("unitora-search-provider: could not start the window");
 }
 

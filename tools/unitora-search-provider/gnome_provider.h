@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include "conversion/number_text.h"
+
 namespace unitora::search {
 
 class GnomeSearchProvider : public QObject {
@@ -15,7 +17,9 @@ class GnomeSearchProvider : public QObject {
     Q_CLASSINFO("D-Bus Interface", "org.gnome.Shell.SearchProvider2")
 
 public:
-    using QObject::QObject;
+    // Results are written with `mark` as their point.
+    explicit GnomeSearchProvider(DecimalMark mark, QObject* parent = nullptr)
+        : QObject(parent), mark_(mark) {}
 
 public slots:
     QStringList GetInitialResultSet(const QStringList& terms);
@@ -32,6 +36,9 @@ public slots:
 
 signals:
     void Used(); // every call, for the idle exit
+
+private:
+    DecimalMark mark_;
 };
 
 } // namespace unitora::search

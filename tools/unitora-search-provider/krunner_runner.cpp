@@ -24,7 +24,7 @@ RemoteActions KRunnerRunner::Actions() {
 RemoteMatches KRunnerRunner::Match(const QString& query) {
     emit Used();
     RemoteMatches matches;
-    for (const Answer& answer : AnswerQuery(Utf8(query))) {
+    for (const Answer& answer : AnswerQuery(Utf8(query), mark_)) {
         RemoteMatch match;
         match.id = QString::fromStdString(answer.id);
         match.text = QString::fromStdString(answer.text);
@@ -39,7 +39,7 @@ RemoteMatches KRunnerRunner::Match(const QString& query) {
 
 void KRunnerRunner::Run(const QString& matchId, const QString& actionId) {
     emit Used();
-    const auto answer = AnswerFromId(Utf8(matchId));
+    const auto answer = AnswerFromId(Utf8(matchId), mark_);
     if (!answer) return;
     bool done = false;
     if (actionId.isEmpty()) {

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 
+#include "conversion/number_text.h"
 #include "unitora-search-provider/bus_types.h"
 
 namespace unitora::search {
@@ -14,7 +15,8 @@ class KRunnerRunner : public QObject {
     Q_CLASSINFO("D-Bus Interface", "org.kde.krunner1")
 
 public:
-    using QObject::QObject;
+    // Results are written with `mark` as their point.
+    explicit KRunnerRunner(DecimalMark mark, QObject* parent = nullptr) : QObject(parent), mark_(mark) {}
 
 public slots:
     RemoteActions Actions();
@@ -27,6 +29,9 @@ public slots:
 
 signals:
     void Used(); // every call, for the idle exit
+
+private:
+    DecimalMark mark_;
 };
 
 } // namespace unitora::search

@@ -52,14 +52,14 @@ int main(int argc, char** argv) {
     if (!ok || idleSeconds < 0 || idleSeconds > MaxIdleSeconds)
         return Fail(QStringLiteral("--idle-timeout takes whole seconds from 0 to %1").arg(MaxIdleSeconds));
 
-    // Results use the locale's decimal mark, read once as the window does.
-    unitora::SetDecimalMark(unitora::SystemDecimalMark());
+    // Results use the locale's decimal mark, read once at start.
+    const unitora::DecimalMark mark = unitora::SystemDecimalMark();
 
     RegisterBusTypes();
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) return Fail(QStringLiteral("no session bus: ") + bus.lastError().message());
-    KRunnerRunner runner;
-    GnomeSearchProvider provider;
+    KRunnerRunner runner(mark);
+    GnomeSearchProvider provider(mark);
     // The objects are in place before the name is taken, so the call that
     // started this process finds them.
     if (!bus.registerObject(QStringLiteral(UNITORA_KRUNNER_PATH), &runner, QDBusConnection::ExportAllSlots) ||

@@ -172,9 +172,9 @@ Tfrm_About::Tfrm_About(QWidget* parent)
     // Creation order is painting order: the white copy of the name goes
     // first so that the dark one, one pixel up and left, covers all of it
     // but the lower right edges of the letters.
-    Label2 = AutoSizedLabel(this, "Label2", QStringLiteral("Unitora"), 253, 9);
+    Label2 = AutoSizedLabel(this, "Label2", QStringLiteral(UNITORA_NAME), 253, 9);
     SetTextColour(Label2, Qt::white);
-    Label1 = AutoSizedLabel(this, "Label1", QStringLiteral("Unitora"), 252, 8);
+    Label1 = AutoSizedLabel(this, "Label1", QStringLiteral(UNITORA_NAME), 252, 8);
 
     Label3 = new QLabel(QStringLiteral("Version " UNITORA_VERSION " - March 1, 1996"), this);
     Label3->setObjectName(QStringLiteral("Label3"));

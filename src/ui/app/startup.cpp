@@ -35,7 +35,7 @@
 namespace unitora::ui {
 namespace {
 
-const QString kTitle = QStringLiteral("Unitora");
+const QString kTitle = QStringLiteral(UNITORA_NAME);
 const QString kHelpFile = QStringLiteral("UNITORA.HLP");
 
 // Closes every modal box, innermost first; each one's own loop then returns

@@ -122,9 +122,10 @@ void SetHelpFile(const QString& name) { g_helpFile = name; }
 
 QStringList HelpSearchPath() {
     if (!g_searchPath.isEmpty()) return g_searchPath;
-    return ProgramSearchPath(QStringLiteral(UNITORA_BUILD_ROOT), QStringLiteral(UNITORA_BUILD_HELP_DIR),
-                             QStringLiteral(UNITORA_HELP_DIR_FROM_BINDIR),
-                             QStringLiteral(UNITORA_INSTALLED_HELP_DIR));
+    return ProgramSearchPath({.buildRoot = QStringLiteral(UNITORA_BUILD_ROOT),
+                              .buildFolder = QStringLiteral(UNITORA_BUILD_HELP_DIR),
+                              .fromBinDir = QStringLiteral(UNITORA_HELP_DIR_FROM_BINDIR),
+                              .installed = QStringLiteral(UNITORA_INSTALLED_HELP_DIR)});
 }
 
 void SetHelpSearchPath(const QStringList& folders) { g_searchPath = folders; }

@@ -41,9 +41,10 @@ QString LoadModule() {
 void SetApplicationHelpFile(const QString& name) { g_helpFile = name; }
 
 QStringList HelpModuleSearchPath() {
-    return ProgramSearchPath(QStringLiteral(UNITORA_BUILD_ROOT), QStringLiteral(UNITORA_BUILD_MODULE_DIR),
-                             QStringLiteral(UNITORA_MODULE_DIR_FROM_BINDIR),
-                             QStringLiteral(UNITORA_INSTALLED_MODULE_DIR));
+    return ProgramSearchPath({.buildRoot = QStringLiteral(UNITORA_BUILD_ROOT),
+                              .buildFolder = QStringLiteral(UNITORA_BUILD_MODULE_DIR),
+                              .fromBinDir = QStringLiteral(UNITORA_MODULE_DIR_FROM_BINDIR),
+                              .installed = QStringLiteral(UNITORA_INSTALLED_MODULE_DIR)});
 }
 
 bool HelpModuleLoaded() { return g_entry != nullptr; }

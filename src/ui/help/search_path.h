@@ -18,16 +18,23 @@ inline bool IsInsideFolder(const QString& path, const QString& folder) {
     return !p.isEmpty() && !f.isEmpty() && (p == f || p.startsWith(f + QLatin1Char('/')));
 }
 
-inline QStringList ProgramSearchPath(const QString& buildRoot, const QString& buildFolder,
-                                     const QString& fromBinDir, const QString& installedFolder) {
+// Where one kind of shipped file lies, as the build names it.
+struct ShippedFolders {
+    QString buildRoot;   // the build tree
+    QString buildFolder; // the files' folder in the build tree
+    QString fromBinDir;  // the installed folder, relative to the executable's
+    QString installed;   // the installed folder itself
+};
+
+inline QStringList ProgramSearchPath(const ShippedFolders& shipped) {
     QStringList folders;
     const QString appDir = QCoreApplication::applicationDirPath();
     if (!appDir.isEmpty()) {
         folders << appDir;
-        if (IsInsideFolder(appDir, buildRoot)) folders << buildFolder;
-        folders << QDir::cleanPath(appDir + QLatin1Char('/') + fromBinDir);
+        if (IsInsideFolder(appDir, shipped.buildRoot)) folders << shipped.buildFolder;
+        folders << QDir::cleanPath(appDir + QLatin1Char('/') + shipped.fromBinDir);
     }
-    folders << installedFolder;
+    folders << shipped.installed;
     folders.removeDuplicates();
     return folders;
 }
