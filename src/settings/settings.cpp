@@ -20,10 +20,10 @@ LoadedSettings LoadFrom(const Reader& ini, const std::string& mainSection, const
 
     state.maximized = ini.ReadBool(mainSection, "IsMaximized", current.maximized);
     if (!state.maximized) {
-        state.top = ini.ReadInteger(mainSection, "FormTop", current.top);
-        state.left = ini.ReadInteger(mainSection, "FormLeft", current.left);
-        state.width = ini.ReadInteger(mainSection, "FormWidth", current.width);
-        state.height = ini.ReadInteger(mainSection, "FormHeight", current.height);
+        state.frame.top = ini.ReadInteger(mainSection, "FormTop", current.frame.top);
+        state.frame.left = ini.ReadInteger(mainSection, "FormLeft", current.frame.left);
+        state.frame.width = ini.ReadInteger(mainSection, "FormWidth", current.frame.width);
+        state.frame.height = ini.ReadInteger(mainSection, "FormHeight", current.frame.height);
     }
 
     for (int page = 0; page < CategoryCount; ++page) {
@@ -54,10 +54,10 @@ std::vector<IniFile::Entry> SettingsEntries(const WindowState& state, const std:
     const auto integer = [](int value) { return std::to_string(value); };
     std::vector<IniFile::Entry> entries = {
         {mainSection, "TabIndex", integer(state.tab)},
-        {mainSection, "FormTop", integer(state.top)},
-        {mainSection, "FormLeft", integer(state.left)},
-        {mainSection, "FormWidth", integer(state.width)},
-        {mainSection, "FormHeight", integer(state.height)},
+        {mainSection, "FormTop", integer(state.frame.top)},
+        {mainSection, "FormLeft", integer(state.frame.left)},
+        {mainSection, "FormWidth", integer(state.frame.width)},
+        {mainSection, "FormHeight", integer(state.frame.height)},
         {mainSection, "IsMaximized", state.maximized ? "1" : "0"},
     };
     for (int page = 0; page < CategoryCount; ++page) {

@@ -10,6 +10,7 @@
 // restores the stored state at start-up, hands such errors back to its caller
 // instead, who shows the first one.
 #include <QMainWindow>
+#include <QPoint>
 #include <QString>
 #include <array>
 #include <functional>
@@ -165,7 +166,8 @@ public:
     // The state the settings file keeps: tab, frame, maximized, and each
     // page's units and input text.
     unitora::WindowState State() const;
-    // The frame part of State(), asked of the window system.
+    // The frame part of State(): the outer frame in screen pixels, asked of
+    // the window system.
     unitora::Frame CurrentFrame() const;
     // State() with the frame given instead of asked of the window system:
     // the rest is read from the window's own memory, with no call to the
@@ -178,20 +180,14 @@ public:
     // the state is applied all the same.
     std::optional<std::string> ApplyState(const unitora::WindowState& state);
 
-    // The outer frame in screen pixels. A stored frame is fitted to the
-    // screens at no less than the window's smallest size; a size asked for
-    // before the window is shown is applied again once the window manager
-    // has framed it. On a window system that neither places a client's
-    // window nor tells where it is (Wayland), the place is the one last set,
-    // kept as it was given, and the size is the client size, as it is set.
-    int FrameTop() const;
-    int FrameLeft() const;
-    int FrameWidth() const;
-    int FrameHeight() const;
-    void SetFrameTop(int top);
-    void SetFrameLeft(int left);
-    void SetFrameWidth(int width);
-    void SetFrameHeight(int height);
+    // Puts the window at a stored outer frame, fitted to the screens at no
+    // less than the window's smallest size, with one move and one resize. A
+    // size asked for before the window is shown is applied again once the
+    // window manager has framed it. On a window system that neither places a
+    // client's window nor tells where it is (Wayland), CurrentFrame() gives
+    // the place last set, kept as it was given, and the client size, which
+    // is the size set.
+    void SetFrame(const unitora::Frame& frame);
     bool IsMaximized() const;
     void SetMaximized(bool maximized);
 
@@ -229,7 +225,6 @@ private:
     bool KeepsStoredFrame() const;
     unitora::FrameSize SmallestFrame() const;
     void ApplyPendingFrame();
-    void PlaceFrame(unitora::FramePlacement::Edge edge, int value);
     void ResizeFrame(int width, int height);
 
     std::function<void()> aboutHandler_;
@@ -244,8 +239,9 @@ private:
     std::optional<int> pendingFrameWidth_;
     std::optional<int> pendingFrameHeight_;
     bool shownOnce_ = false;
-    unitora::FramePlacement framePlacement_;
+    // The stored frame last put on the window, to fit again once the
+    // window manager's frame is known.
+    std::optional<unitora::PlacedFrame> placed_;
     // The stored place, where the window system cannot place the window.
-    std::optional<int> keptTop_;
-    std::optional<int> keptLeft_;
+    std::optional<QPoint> keptPlace_;
 };
