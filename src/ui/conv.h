@@ -20,19 +20,17 @@
 
 #include "settings/frame_fit.h"
 #include "settings/settings.h"
+#include "ui/category_page.h"
 
 class QAction;
 class QKeyEvent;
-class QLabel;
 class QLineEdit;
 class QMenu;
 class QMenuBar;
 
 namespace unitora::ui {
 class Notebook;
-class Panel;
 class TabSet;
-class UnitList;
 
 // The key filter of the input boxes: whether the character `code` may be
 // typed into a box that holds `text`.
@@ -43,18 +41,9 @@ class Tfrm_Converter : public QMainWindow {
     Q_OBJECT
 public:
     static constexpr int PageCount = 13;
+    using Page = unitora::ui::CategoryPage;
     // The most characters an input box holds.
-    static constexpr int InputMaxLength = 32767;
-
-    // The controls of one category page.
-    struct Page {
-        unitora::ui::Panel* pan = nullptr;
-        QLabel* lab = nullptr;
-        QLineEdit* txt_In = nullptr;
-        unitora::ui::UnitList* lst_In = nullptr;
-        QLineEdit* txt_Out = nullptr;
-        unitora::ui::UnitList* lst_Out = nullptr;
-    };
+    static constexpr int InputMaxLength = Page::InputMaxLength;
 
     // Components, named as the window's description names them.
     QMenuBar* MainMenu1 = nullptr;
@@ -86,7 +75,9 @@ public:
     void FormCreate();
     void FillUnitLists();
 
-    // Change handlers, one per category; each converts its own page.
+    // Change handlers, one per category; each converts its own page. They
+    // keep the names the window's description gives them; each forwards to
+    // ConvertValue with its category.
     void Length_Change();
     void Area_Change();
     void Vol_Change();

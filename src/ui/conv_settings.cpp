@@ -52,11 +52,7 @@ unitora::WindowState Tfrm_Converter::StateWithFrame(const unitora::Frame& frame)
     state.tab = TabSet1->TabIndex();
     state.frame = frame;
     state.maximized = isMaximized();
-    for (std::size_t n = 0; n < Pages.size(); ++n) {
-        const Page& page = Pages[n];
-        state.pages[n] = {page.lst_In->SelectedIndex(), page.lst_Out->SelectedIndex(),
-                          page.txt_In->text().toStdString()};
-    }
+    for (std::size_t n = 0; n < Pages.size(); ++n) state.pages[n] = Pages[n].State();
     return state;
 }
 
@@ -72,14 +68,7 @@ std::optional<std::string> Tfrm_Converter::ApplyState(const unitora::WindowState
     // The conversions that the new texts set off are this caller's to answer
     // for: their errors come back here instead of to the error box.
     conversionErrors_ = &error;
-    for (std::size_t n = 0; n < Pages.size(); ++n) {
-        const Page& page = Pages[n];
-        const unitora::PageState& stored = state.pages[n];
-        // Selecting runs no conversion; a different text does.
-        page.lst_In->SetSelectedIndex(stored.in);
-        page.lst_Out->SetSelectedIndex(stored.out);
-        page.txt_In->setText(QString::fromStdString(stored.text));
-    }
+    for (std::size_t n = 0; n < Pages.size(); ++n) Pages[n].Apply(state.pages[n]);
     conversionErrors_ = nullptr;
     return error;
 }
