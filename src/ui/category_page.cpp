@@ -133,6 +133,10 @@ void CategoryPage::Apply(const PageState& stored) {
 
 void CategoryPage::FollowPalette(const QPalette& palette) { txt_Out->setPalette(ReadOnlyFace(palette)); }
 
+std::array<QWidget*, 5> CategoryPage::WatchedControls() const {
+    return {pan, txt_In, txt_Out, lst_In, lst_Out};
+}
+
 QLineEdit* CategoryPage::EditOf(const QObject* object) const {
     if (object == txt_In) return txt_In;
     if (object == txt_Out) return txt_Out;

@@ -5,6 +5,7 @@
 // The window owns the pages and wires their changes to itself; a page knows
 // nothing of the window.
 #include <QString>
+#include <array>
 #include <optional>
 #include <string>
 
@@ -49,6 +50,10 @@ public:
 
     // The output box's face for the window's palette `palette`.
     void FollowPalette(const QPalette& palette);
+
+    // The controls whose events the window watches: the panel (its size) and
+    // the four boxes and lists (focus, keys, clipboard).
+    std::array<QWidget*, 5> WatchedControls() const;
 
     // The page's edit box that `object` is, or none.
     QLineEdit* EditOf(const QObject* object) const;

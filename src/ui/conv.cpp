@@ -4,17 +4,13 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <climits>
 
-#include "ui/conv_layout.h"
-#include "conversion/convert.h"
 #include "conversion/number_text.h"
 #include "ui/page_widgets.h"
 #include "ui/tab_set.h"
@@ -82,11 +78,8 @@ Tfrm_Converter::Tfrm_Converter(QWidget* parent) : QMainWindow(parent) {
 
 Tfrm_Converter::~Tfrm_Converter() {
     // The focus moves while the children are destroyed; no tracking then.
-    for (Page& page : Pages) {
-        for (QObject* watched :
-             std::initializer_list<QObject*>{page.pan, page.txt_In, page.txt_Out, page.lst_In, page.lst_Out})
-            watched->removeEventFilter(this);
-    }
+    for (const Page& page : Pages)
+        for (QWidget* watched : page.WatchedControls()) watched->removeEventFilter(this);
 }
 
 void Tfrm_Converter::BuildMenu() {
@@ -180,9 +173,7 @@ void Tfrm_Converter::WirePage(int n) {
     connect(page.txt_In, &QLineEdit::textChanged, this, handler);
     connect(page.lst_In, &UnitList::UserSelected, this, handler);
     connect(page.lst_Out, &UnitList::UserSelected, this, handler);
-    for (QObject* watched :
-         std::initializer_list<QObject*>{page.pan, page.txt_In, page.txt_Out, page.lst_In, page.lst_Out})
-        watched->installEventFilter(this);
+    for (QWidget* watched : page.WatchedControls()) watched->installEventFilter(this);
 }
 
 void Tfrm_Converter::FormCreate() {
