@@ -98,7 +98,7 @@ void Tfrm_Converter::SetFrame(const unitora::Frame& frame) {
     // Qt sees them, so a window never costs more than a screenful of pixels
     // and its title bar stays within reach.
     placed_ = unitora::PlaceFrame(frame, ScreenAreas(), SmallestFrame());
-    const unitora::Frame& fitted = placed_->given;
+    const unitora::Frame fitted = placed_->given;
     if (KeepsStoredFrame()) {
         // Only the size is the client's to set, and it is the size it reads back.
         if (fitted.width != current.width || fitted.height != current.height)
@@ -134,7 +134,7 @@ void Tfrm_Converter::ApplyPendingFrame() {
     // smallest size may be taller than the size it was placed with.
     placed_ = unitora::RefitFrame(placed_.value_or(unitora::PlacedFrame{wanted, wanted}), wanted,
                                   ScreenAreas(), SmallestFrame());
-    const unitora::Frame& fitted = placed_->given;
+    const unitora::Frame fitted = placed_->given;
     if (fitted.left != wanted.left || fitted.top != wanted.top) move(fitted.left, fitted.top);
     ResizeFrame(fitted.width, fitted.height);
 }
