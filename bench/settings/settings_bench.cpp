@@ -38,7 +38,7 @@ const fs::path& BenchFolder() {
 WindowState UsedState() {
     WindowState s;
     s.tab = 1;
-    s.top = 112, s.left = 176, s.width = 399, s.height = 331;
+    s.frame = {.left = 176, .top = 112, .width = 399, .height = 331};
     for (int page = 0; page < unitora::CategoryCount; ++page)
         s.pages[static_cast<std::size_t>(page)] = {page % 5, (page + 1) % 5, std::to_string(page * 12.5)};
     return s;

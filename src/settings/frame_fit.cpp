@@ -72,25 +72,14 @@ bool FrameReachable(const Frame& frame, const Frame& area) {
            frame.top <= down.high;
 }
 
-Frame FramePlacement::Set(Edge edge, int value, const Frame& current, std::span<const Frame> areas,
-                          FrameSize smallest) {
-    if (!given_ || *given_ != current) wanted_ = current;
-    Frame& wanted = *wanted_;
-    switch (edge) {
-    case Edge::Top: wanted.top = value; break;
-    case Edge::Left: wanted.left = value; break;
-    case Edge::Width: wanted.width = value; break;
-    case Edge::Height: wanted.height = value; break;
-    }
-    given_ = FitFrame(wanted, areas, smallest);
-    return *given_;
+PlacedFrame PlaceFrame(const Frame& wanted, std::span<const Frame> areas, FrameSize smallest) {
+    return {wanted, FitFrame(wanted, areas, smallest)};
 }
 
-Frame FramePlacement::Refit(const Frame& now, std::span<const Frame> areas, FrameSize smallest) {
-    const bool inPlace = given_ && given_->left == now.left && given_->top == now.top;
-    given_ = FitFrame(inPlace ? *wanted_ : now, areas, smallest);
-    if (!inPlace) wanted_ = now;
-    return *given_;
+PlacedFrame RefitFrame(const PlacedFrame& placed, const Frame& now, std::span<const Frame> areas,
+                       FrameSize smallest) {
+    const bool inPlace = placed.given.left == now.left && placed.given.top == now.top;
+    return PlaceFrame(inPlace ? placed.wanted : now, areas, smallest);
 }
 
 } // namespace unitora

@@ -2,7 +2,6 @@
 // Where a window may be put from stored numbers: any four 32-bit integers
 // come out as a frame the user can see and reach. The arithmetic is done in
 // 64 bits, so no value, however large, overflows on the way.
-#include <optional>
 #include <span>
 
 namespace unitora {
@@ -43,27 +42,23 @@ Frame FitFrame(const Frame& wanted, std::span<const Frame> areas, FrameSize smal
 // Whether `frame` is within reach on `area`.
 bool FrameReachable(const Frame& frame, const Frame& area);
 
-// The window's frame as the stored values ask for it, one edge at a time.
-// Each value is fitted together with the others asked for so far, so fitting
-// the left edge to the old width does not stay when the stored width comes.
-class FramePlacement {
-public:
-    enum class Edge { Top, Left, Width, Height };
-    // `current` is the frame the window has now and `smallest` its smallest
-    // size; the result is the frame to give it. A window moved since the last
-    // call starts afresh from where it is.
-    Frame Set(Edge edge, int value, const Frame& current, std::span<const Frame> areas,
-              FrameSize smallest = {});
-
-    // The frame to give the window once its smallest size has changed (the
-    // window manager's frame around it has become known): what was asked
-    // for, fitted again, unless the window is no longer where it was put;
-    // then `now`, where it is, fitted.
-    Frame Refit(const Frame& now, std::span<const Frame> areas, FrameSize smallest);
-
-private:
-    std::optional<Frame> wanted_;
-    std::optional<Frame> given_;
+// A stored frame put on a window: what was asked for, and the frame given
+// for it after fitting. The window keeps it to fit again once its smallest
+// size changes.
+struct PlacedFrame {
+    Frame wanted;
+    Frame given;
+    bool operator==(const PlacedFrame&) const = default;
 };
+
+// `wanted` fitted at no less than `smallest`, the window's smallest size.
+PlacedFrame PlaceFrame(const Frame& wanted, std::span<const Frame> areas, FrameSize smallest = {});
+
+// The placement once the window's smallest size has changed (the window
+// manager's frame around it has become known): what was asked for, fitted
+// again, unless the window is no longer where it was put; then `now`, where
+// it is, fitted.
+PlacedFrame RefitFrame(const PlacedFrame& placed, const Frame& now, std::span<const Frame> areas,
+                       FrameSize smallest);
 
 } // namespace unitora

@@ -19,10 +19,10 @@ LoadedSettings LoadFrom(const IniText& ini, const std::string& mainSection, cons
 
     state.maximized = ini.ReadBool(mainSection, IniKey("IsMaximized"), current.maximized);
     if (!state.maximized) {
-        state.top = ini.ReadInteger(mainSection, IniKey("FormTop"), current.top);
-        state.left = ini.ReadInteger(mainSection, IniKey("FormLeft"), current.left);
-        state.width = ini.ReadInteger(mainSection, IniKey("FormWidth"), current.width);
-        state.height = ini.ReadInteger(mainSection, IniKey("FormHeight"), current.height);
+        state.frame.top = ini.ReadInteger(mainSection, IniKey("FormTop"), current.frame.top);
+        state.frame.left = ini.ReadInteger(mainSection, IniKey("FormLeft"), current.frame.left);
+        state.frame.width = ini.ReadInteger(mainSection, IniKey("FormWidth"), current.frame.width);
+        state.frame.height = ini.ReadInteger(mainSection, IniKey("FormHeight"), current.frame.height);
     }
 
     for (int page = 0; page < CategoryCount; ++page) {
@@ -54,10 +54,10 @@ std::vector<IniFile::Entry> SettingsEntries(const WindowState& state, const std:
     const auto integer = [](int value) { return std::to_string(value); };
     std::vector<IniFile::Entry> entries = {
         {mainSection, std::string(IniKey("TabIndex")), integer(state.tab)},
-        {mainSection, std::string(IniKey("FormTop")), integer(state.top)},
-        {mainSection, std::string(IniKey("FormLeft")), integer(state.left)},
-        {mainSection, std::string(IniKey("FormWidth")), integer(state.width)},
-        {mainSection, std::string(IniKey("FormHeight")), integer(state.height)},
+        {mainSection, std::string(IniKey("FormTop")), integer(state.frame.top)},
+        {mainSection, std::string(IniKey("FormLeft")), integer(state.frame.left)},
+        {mainSection, std::string(IniKey("FormWidth")), integer(state.frame.width)},
+        {mainSection, std::string(IniKey("FormHeight")), integer(state.frame.height)},
         {mainSection, std::string(IniKey("IsMaximized")), state.maximized ? "1" : "0"},
     };
     for (int page = 0; page < CategoryCount; ++page) {

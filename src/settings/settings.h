@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "settings/frame_fit.h"
 #include "settings/ini_file.h"
 #include "catalogue/unit_tables.h"
 
@@ -30,8 +31,7 @@ struct PageState {
 
 struct WindowState {
     int tab = 0; // the selected tab, -1 for none
-    // The outer frame in screen pixels.
-    int top = 0, left = 0, width = 0, height = 0;
+    Frame frame; // the outer frame in screen pixels
     bool maximized = false;
     std::array<PageState, CategoryCount> pages{};
     bool operator==(const WindowState&) const = default;

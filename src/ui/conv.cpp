@@ -4,17 +4,13 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <climits>
 
-#include "ui/conv_layout.h"
-#include "conversion/convert.h"
 #include "conversion/number_text.h"
 #include "ui/page_widgets.h"
 #include "ui/tab_set.h"
@@ -60,22 +56,6 @@ QFont TabFont() {
     return font;
 }
 
-QFont ArrowFont() {
-    QFont font;
-    font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
-    font.setPixelSize(24);
-    font.setWeight(QFont::Normal);
-    return font;
-}
-
-// A heavy right-pointing arrow.
-const QString ArrowGlyph = QStringLiteral("\u2794");
-
-QString CategoryText(int n) {
-    const auto name = unitora::CategoryName(n);
-    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
-}
-
 QAction* AddItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut = {}) {
     QAction* action = menu->addAction(caption);
     action->setObjectName(QString::fromLatin1(name));
@@ -99,11 +79,8 @@ Tfrm_Converter::Tfrm_Converter(QWidget* parent) : QMainWindow(parent) {
 
 Tfrm_Converter::~Tfrm_Converter() {
     // The focus moves while the children are destroyed; no tracking then.
-    for (Page& page : Pages) {
-        for (QObject* watched :
-             std::initializer_list<QObject*>{page.pan, page.txt_In, page.txt_Out, page.lst_In, page.lst_Out})
-            watched->removeEventFilter(this);
-    }
+    for (const Page& page : Pages)
+        for (QWidget* watched : page.WatchedControls()) watched->removeEventFilter(this);
 }
 
 void Tfrm_Converter::BuildMenu() {
@@ -180,61 +157,10 @@ void Tfrm_Converter::BuildPages() {
 
     for (int n = 0; n < PageCount; ++n) {
         auto* sheet = new QWidget(Notebook1);
-        auto* fill = new QVBoxLayout(sheet);
-        fill->setContentsMargins(0, 0, 0, 0);
         Page& page = Pages[static_cast<std::size_t>(n)];
-        const QString number = QString::number(n);
-        const QString category = CategoryText(n);
-
-        page.pan = new Panel(sheet);
-        page.pan->setObjectName(QStringLiteral("pan_") + number);
-        fill->addWidget(page.pan);
-
-        page.lab = new QLabel(ArrowGlyph, page.pan);
-        page.lab->setObjectName(QStringLiteral("lab_") + number);
-        page.lab->setFont(ArrowFont());
-        // The box of the original arrow glyph, 26 pixels square, with our
-        // glyph centred in it, so the arrow sits where it always sat.
-        page.lab->setGeometry(184, unitora::ui::EditTop, 26, 26);
-        page.lab->setAlignment(Qt::AlignCenter);
-        page.lab->setAccessibleName(QStringLiteral("to"));
-
-        page.txt_In = new QLineEdit(page.pan);
-        page.txt_In->setObjectName(QStringLiteral("txt_In") + number);
-        page.txt_In->setGeometry(unitora::ui::EditLeft, unitora::ui::EditTop, 145, unitora::ui::EditHeight);
-        // The classic limit of a one-line edit box: a longer paste is cut
-        // here as typing stops here. Without it a pasted megabyte would be
-        // laid out again at every caret blink, and no stored value keeps more
-        // than 1023 characters anyway.
-        page.txt_In->setMaxLength(InputMaxLength);
-        // Every character goes through the key filter as a key event.
-        page.txt_In->setAttribute(Qt::WA_InputMethodEnabled, false);
-        page.txt_In->setAccessibleName(category + QStringLiteral(" value"));
-
-        page.lst_In = new UnitList(page.pan);
-        page.lst_In->setObjectName(QStringLiteral("lst_In") + number);
-        page.lst_In->setGeometry(64, unitora::ui::ListTop, 105, 185);
-        page.lst_In->setAccessibleName(category + QStringLiteral(" input unit"));
-
-        page.txt_Out = new QLineEdit(page.pan);
-        page.txt_Out->setObjectName(QStringLiteral("txt_Out") + number);
-        page.txt_Out->setGeometry(224, unitora::ui::EditTop, 145, unitora::ui::EditHeight);
-        page.txt_Out->setMaxLength(INT_MAX);
-        page.txt_Out->setReadOnly(true);
-        page.txt_Out->setPalette(unitora::ui::ReadOnlyFace(palette()));
-        page.txt_Out->setAccessibleName(category + QStringLiteral(" result"));
-
-        page.lst_Out = new UnitList(page.pan);
-        page.lst_Out->setObjectName(QStringLiteral("lst_Out") + number);
-        page.lst_Out->setGeometry(264, unitora::ui::ListTop, 105, 185);
-        page.lst_Out->setAccessibleName(category + QStringLiteral(" output unit"));
-
-        QWidget::setTabOrder(page.txt_In, page.lst_In);
-        QWidget::setTabOrder(page.lst_In, page.txt_Out);
-        QWidget::setTabOrder(page.txt_Out, page.lst_Out);
-
+        page.Build(n, sheet, palette());
         Notebook1->addWidget(sheet);
-        TabSet1->addTab(category);
+        TabSet1->addTab(page.Title());
     }
     for (int n = 0; n < PageCount; ++n) WirePage(n);
     connect(TabSet1, &TabSet::Change, this, &Tfrm_Converter::TabSet1Change);
@@ -248,9 +174,7 @@ void Tfrm_Converter::WirePage(int n) {
     connect(page.txt_In, &QLineEdit::textChanged, this, handler);
     connect(page.lst_In, &UnitList::UserSelected, this, handler);
     connect(page.lst_Out, &UnitList::UserSelected, this, handler);
-    for (QObject* watched :
-         std::initializer_list<QObject*>{page.pan, page.txt_In, page.txt_Out, page.lst_In, page.lst_Out})
-        watched->installEventFilter(this);
+    for (QWidget* watched : page.WatchedControls()) watched->installEventFilter(this);
 }
 
 void Tfrm_Converter::FormCreate() {
@@ -260,20 +184,7 @@ void Tfrm_Converter::FormCreate() {
 }
 
 void Tfrm_Converter::FillUnitLists() {
-    for (Page& page : Pages) {
-        const int n = static_cast<int>(&page - Pages.data());
-        for (const auto& unit : unitora::UnitTable(n))
-            page.lst_In->addItem(
-                QString::fromUtf8(unit.Name.data(), static_cast<qsizetype>(unit.Name.size())));
-    }
-    for (Page& page : Pages) {
-        page.lst_Out->clear();
-        for (int i = 0; i < page.lst_In->count(); ++i) page.lst_Out->addItem(page.lst_In->item(i)->text());
-    }
-    for (Page& page : Pages) {
-        page.txt_In->setText(QString());
-        page.txt_Out->setText(QString());
-    }
+    for (Page& page : Pages) page.FillUnits();
 }
 
 // The thirteen change handlers: each converts its own page.
@@ -292,16 +203,8 @@ void Tfrm_Converter::Angle_Change() { ConvertValue(unitora::Angle); }
 void Tfrm_Converter::Light_Change() { ConvertValue(unitora::Light); }
 
 void Tfrm_Converter::ConvertValue(int n) {
-    Page& page = Pages[static_cast<std::size_t>(n)];
-    const unitora::ConvertOutcome result =
-        unitora::ConvertText({n, page.lst_In->SelectedIndex(), page.lst_Out->SelectedIndex()},
-                             page.txt_In->text().toStdString(), decimalMark_);
-    if (result.ec == unitora::Overflow) {
-        // The output box keeps the text it had.
-        ReportConversionError(std::string(unitora::OverflowMessage));
-        return;
-    }
-    page.txt_Out->setText(QString::fromStdString(result.text));
+    if (const auto error = Pages[static_cast<std::size_t>(n)].Convert(decimalMark_))
+        ReportConversionError(*error);
 }
 
 void Tfrm_Converter::ReportConversionError(const std::string& message) {
@@ -329,21 +232,8 @@ void Tfrm_Converter::TabSet1Change(int NewTab) {
 }
 
 void Tfrm_Converter::On_Resize(QWidget* sender) {
-    int n = 0;
-    while (n < PageCount && Pages[n].pan != sender) ++n;
-    if (n == PageCount) return;
-    Page& page = Pages[n];
-
-    const unitora::ui::PageLayout p = unitora::ui::ComputePageLayout(page.pan->width(), page.pan->height(),
-                                                                     page.txt_In->x(), page.lab->width());
-    const int editHeight = page.txt_In->height();
-    page.txt_In->resize(p.InWidth, editHeight);
-    page.txt_Out->setGeometry(p.OutLeft, page.txt_Out->y(), p.InWidth, editHeight);
-    page.lab->move(p.ArrowLeft, page.lab->y());
-    // A list of height zero or less simply vanishes.
-    const int listHeight = std::max(p.ListHeight, 0);
-    page.lst_In->setGeometry(p.InListLeft, page.lst_In->y(), p.ListWidth, listHeight);
-    page.lst_Out->setGeometry(p.OutListLeft, page.lst_Out->y(), p.ListWidth, listHeight);
+    for (Page& page : Pages)
+        if (page.pan == sender) page.LayOut();
 }
 
 void Tfrm_Converter::Reset1Click() {
@@ -351,11 +241,7 @@ void Tfrm_Converter::Reset1Click() {
     // Only a clear Yes forgets the user's choices; a close by the box's
     // frame counts as No.
     if (Services().AskResetConfirmation(this) != unitora::ui::Answer::Yes) return;
-    for (Page& page : Pages) {
-        page.lst_In->SetSelectedIndex(-1);
-        page.lst_Out->SetSelectedIndex(-1);
-        page.txt_In->setText(QString());
-    }
+    for (Page& page : Pages) page.Apply({});
     TabSet1->SetTabIndex(0);
     Pages[0].txt_In->setFocus(Qt::OtherFocusReason);
 }
@@ -387,7 +273,7 @@ void Tfrm_Converter::changeEvent(QEvent* event) {
     // A new palette (the desktop's theme changed) reaches this window before
     // its children: the output boxes' face follows it.
     if (event->type() == QEvent::PaletteChange)
-        for (Page& page : Pages) page.txt_Out->setPalette(unitora::ui::ReadOnlyFace(palette()));
+        for (Page& page : Pages) page.FollowPalette(palette());
     QMainWindow::changeEvent(event);
 }
 
@@ -436,9 +322,7 @@ QAction* Tfrm_Converter::ClipboardItemFor(const QKeyEvent* key) const {
 }
 
 QLineEdit* Tfrm_Converter::EditOf(QObject* object) const {
-    for (const Page& page : Pages) {
-        if (object == page.txt_In) return page.txt_In;
-        if (object == page.txt_Out) return page.txt_Out;
-    }
+    for (const Page& page : Pages)
+        if (QLineEdit* edit = page.EditOf(object)) return edit;
     return nullptr;
 }

@@ -10,6 +10,7 @@
 // restores the stored state at start-up, hands such errors back to its caller
 // instead, who shows the first one.
 #include <QMainWindow>
+#include <QPoint>
 #include <QString>
 #include <array>
 #include <functional>
@@ -20,19 +21,17 @@
 #include "conversion/number_text.h"
 #include "settings/frame_fit.h"
 #include "settings/settings.h"
+#include "ui/category_page.h"
 
 class QAction;
 class QKeyEvent;
-class QLabel;
 class QLineEdit;
 class QMenu;
 class QMenuBar;
 
 namespace unitora::ui {
 class Notebook;
-class Panel;
 class TabSet;
-class UnitList;
 
 // The key filter of the input boxes: whether the character `code` may be
 // typed into a box that holds `text`.
@@ -43,18 +42,9 @@ class Tfrm_Converter : public QMainWindow {
     Q_OBJECT
 public:
     static constexpr int PageCount = unitora::CategoryCount;
+    using Page = unitora::ui::CategoryPage;
     // The most characters an input box holds.
-    static constexpr int InputMaxLength = 32767;
-
-    // The controls of one category page.
-    struct Page {
-        unitora::ui::Panel* pan = nullptr;
-        QLabel* lab = nullptr;
-        QLineEdit* txt_In = nullptr;
-        unitora::ui::UnitList* lst_In = nullptr;
-        QLineEdit* txt_Out = nullptr;
-        unitora::ui::UnitList* lst_Out = nullptr;
-    };
+    static constexpr int InputMaxLength = Page::InputMaxLength;
 
     // Components, named as the window's description names them.
     QMenuBar* MainMenu1 = nullptr;
@@ -86,7 +76,9 @@ public:
     void FormCreate();
     void FillUnitLists();
 
-    // Change handlers, one per category; each converts its own page.
+    // Change handlers, one per category; each converts its own page. They
+    // keep the names the window's description gives them; each forwards to
+    // ConvertValue with its category.
     void Length_Change();
     void Area_Change();
     void Vol_Change();
@@ -166,7 +158,8 @@ public:
     // The state the settings file keeps: tab, frame, maximized, and each
     // page's units and input text.
     unitora::WindowState State() const;
-    // The frame part of State(), asked of the window system.
+    // The frame part of State(): the outer frame in screen pixels, asked of
+    // the window system.
     unitora::Frame CurrentFrame() const;
     // State() with the frame given instead of asked of the window system:
     // the rest is read from the window's own memory, with no call to the
@@ -179,20 +172,14 @@ public:
     // the state is applied all the same.
     std::optional<std::string> ApplyState(const unitora::WindowState& state);
 
-    // The outer frame in screen pixels. A stored frame is fitted to the
-    // screens at no less than the window's smallest size; a size asked for
-    // before the window is shown is applied again once the window manager
-    // has framed it. On a window system that neither places a client's
-    // window nor tells where it is (Wayland), the place is the one last set,
-    // kept as it was given, and the size is the client size, as it is set.
-    int FrameTop() const;
-    int FrameLeft() const;
-    int FrameWidth() const;
-    int FrameHeight() const;
-    void SetFrameTop(int top);
-    void SetFrameLeft(int left);
-    void SetFrameWidth(int width);
-    void SetFrameHeight(int height);
+    // Puts the window at a stored outer frame, fitted to the screens at no
+    // less than the window's smallest size, with one move and one resize. A
+    // size asked for before the window is shown is applied again once the
+    // window manager has framed it. On a window system that neither places a
+    // client's window nor tells where it is (Wayland), CurrentFrame() gives
+    // the place last set, kept as it was given, and the client size, which
+    // is the size set.
+    void SetFrame(const unitora::Frame& frame);
     bool IsMaximized() const;
     void SetMaximized(bool maximized);
 
@@ -230,7 +217,6 @@ private:
     bool KeepsStoredFrame() const;
     unitora::FrameSize SmallestFrame() const;
     void ApplyPendingFrame();
-    void PlaceFrame(unitora::FramePlacement::Edge edge, int value);
     void ResizeFrame(int width, int height);
 
     std::function<void()> aboutHandler_;
@@ -248,8 +234,9 @@ private:
     std::optional<int> pendingFrameWidth_;
     std::optional<int> pendingFrameHeight_;
     bool shownOnce_ = false;
-    unitora::FramePlacement framePlacement_;
+    // The stored frame last put on the window, to fit again once the
+    // window manager's frame is known.
+    std::optional<unitora::PlacedFrame> placed_;
     // The stored place, where the window system cannot place the window.
-    std::optional<int> keptTop_;
-    std::optional<int> keptLeft_;
+    std::optional<QPoint> keptPlace_;
 };

@@ -35,22 +35,24 @@ std::vector<unitora::Frame> ScreenAreas() {
 unitora::WindowState Tfrm_Converter::State() const { return StateWithFrame(CurrentFrame()); }
 
 unitora::Frame Tfrm_Converter::CurrentFrame() const {
-    return {FrameLeft(), FrameTop(), FrameWidth(), FrameHeight()};
+    if (KeepsStoredFrame()) {
+        const QRect inner = geometry();
+        const QPoint place = keptPlace_.value_or(inner.topLeft());
+        return {place.x(), place.y(), inner.width(), inner.height()};
+    }
+    const QRect outer = frameGeometry();
+    // Until the window is shown, the size asked for is the size it will take.
+    const bool pending = !shownOnce_;
+    return {outer.left(), outer.top(), pending ? pendingFrameWidth_.value_or(outer.width()) : outer.width(),
+            pending ? pendingFrameHeight_.value_or(outer.height()) : outer.height()};
 }
 
 unitora::WindowState Tfrm_Converter::StateWithFrame(const unitora::Frame& frame) const {
     unitora::WindowState state;
     state.tab = TabSet1->TabIndex();
-    state.top = frame.top;
-    state.left = frame.left;
-    state.width = frame.width;
-    state.height = frame.height;
+    state.frame = frame;
     state.maximized = isMaximized();
-    for (std::size_t n = 0; n < Pages.size(); ++n) {
-        const Page& page = Pages[n];
-        state.pages[n] = {page.lst_In->SelectedIndex(), page.lst_Out->SelectedIndex(),
-                          page.txt_In->text().toStdString()};
-    }
+    for (std::size_t n = 0; n < Pages.size(); ++n) state.pages[n] = Pages[n].State();
     return state;
 }
 
@@ -61,75 +63,17 @@ std::optional<std::string> Tfrm_Converter::ApplyState(const unitora::WindowState
         // The frame the window has now becomes its normal frame.
         SetMaximized(true);
     } else {
-        SetFrameTop(state.top);
-        SetFrameLeft(state.left);
-        SetFrameWidth(state.width);
-        SetFrameHeight(state.height);
+        SetFrame(state.frame);
     }
     // The conversions that the new texts set off are this caller's to answer
     // for: their errors come back here instead of to the error box.
     conversionErrors_ = &error;
-    for (std::size_t n = 0; n < Pages.size(); ++n) {
-        const Page& page = Pages[n];
-        const unitora::PageState& stored = state.pages[n];
-        // Selecting runs no conversion; a different text does.
-        page.lst_In->SetSelectedIndex(stored.in);
-        page.lst_Out->SetSelectedIndex(stored.out);
-        page.txt_In->setText(QString::fromStdString(stored.text));
-    }
+    for (std::size_t n = 0; n < Pages.size(); ++n) Pages[n].Apply(state.pages[n]);
     conversionErrors_ = nullptr;
     return error;
 }
 
 bool Tfrm_Converter::KeepsStoredFrame() const { return !PlatformPlacesWindows() && !isMaximized(); }
-
-int Tfrm_Converter::FrameTop() const {
-    if (KeepsStoredFrame()) return keptTop_.value_or(geometry().top());
-    return frameGeometry().top();
-}
-
-int Tfrm_Converter::FrameLeft() const {
-    if (KeepsStoredFrame()) return keptLeft_.value_or(geometry().left());
-    return frameGeometry().left();
-}
-
-int Tfrm_Converter::FrameWidth() const {
-    if (KeepsStoredFrame()) return geometry().width();
-    if (!shownOnce_ && pendingFrameWidth_) return *pendingFrameWidth_;
-    return frameGeometry().width();
-}
-
-int Tfrm_Converter::FrameHeight() const {
-    if (KeepsStoredFrame()) return geometry().height();
-    if (!shownOnce_ && pendingFrameHeight_) return *pendingFrameHeight_;
-    return frameGeometry().height();
-}
-
-void Tfrm_Converter::SetFrameTop(int top) {
-    // A place the window system never tells is kept as it was given, so the
-    // window writes back what it read.
-    if (KeepsStoredFrame()) keptTop_ = top;
-    // The same value changes nothing, so a window nobody has placed keeps the
-    // place the window system gives it.
-    if (top == FrameTop()) return;
-    PlaceFrame(unitora::FramePlacement::Edge::Top, top);
-}
-
-void Tfrm_Converter::SetFrameLeft(int left) {
-    if (KeepsStoredFrame()) keptLeft_ = left;
-    if (left == FrameLeft()) return;
-    PlaceFrame(unitora::FramePlacement::Edge::Left, left);
-}
-
-void Tfrm_Converter::SetFrameWidth(int width) {
-    if (width == FrameWidth()) return;
-    PlaceFrame(unitora::FramePlacement::Edge::Width, width);
-}
-
-void Tfrm_Converter::SetFrameHeight(int height) {
-    if (height == FrameHeight()) return;
-    PlaceFrame(unitora::FramePlacement::Edge::Height, height);
-}
 
 unitora::FrameSize Tfrm_Converter::SmallestFrame() const {
     // Qt keeps a window at least as large as its layout's smallest size; the
@@ -142,12 +86,19 @@ unitora::FrameSize Tfrm_Converter::SmallestFrame() const {
             client.height() + frame.height() - inner.height()};
 }
 
-void Tfrm_Converter::PlaceFrame(unitora::FramePlacement::Edge edge, int value) {
+void Tfrm_Converter::SetFrame(const unitora::Frame& frame) {
+    // A place the window system never tells is kept as it was given, so the
+    // window writes back what it read.
+    if (KeepsStoredFrame()) keptPlace_ = QPoint(frame.left, frame.top);
+    const unitora::Frame current = CurrentFrame();
+    // The same frame changes nothing, so a window nobody has placed keeps the
+    // place the window system gives it.
+    if (frame == current) return;
     // Stored numbers may be anything: they are fitted to the screens before
     // Qt sees them, so a window never costs more than a screenful of pixels
     // and its title bar stays within reach.
-    const unitora::Frame current = CurrentFrame();
-    const unitora::Frame fitted = framePlacement_.Set(edge, value, current, ScreenAreas(), SmallestFrame());
+    placed_ = unitora::PlaceFrame(frame, ScreenAreas(), SmallestFrame());
+    const unitora::Frame fitted = placed_->given;
     if (KeepsStoredFrame()) {
         // Only the size is the client's to set, and it is the size it reads back.
         if (fitted.width != current.width || fitted.height != current.height)
@@ -181,7 +132,9 @@ void Tfrm_Converter::ApplyPendingFrame() {
     if (isMaximized() || isFullScreen()) return;
     // Fitted again now that the frame's edges are known: a window held at its
     // smallest size may be taller than the size it was placed with.
-    const unitora::Frame fitted = framePlacement_.Refit(wanted, ScreenAreas(), SmallestFrame());
+    placed_ = unitora::RefitFrame(placed_.value_or(unitora::PlacedFrame{wanted, wanted}), wanted,
+                                  ScreenAreas(), SmallestFrame());
+    const unitora::Frame fitted = placed_->given;
     if (fitted.left != wanted.left || fitted.top != wanted.top) move(fitted.left, fitted.top);
     ResizeFrame(fitted.width, fitted.height);
 }

@@ -241,10 +241,11 @@ void StartupTest::frameOffEveryScreenComesBackOnScreen() {
     QVERIFY(WriteAll(file, "[Unitora]\nFormTop=-9000\nFormLeft=40000\nFormWidth=500\nFormHeight=400\n"));
     UnitoraProgram program(file);
     auto& w = program.MainWindow();
-    const QRect frame(w.FrameLeft(), w.FrameTop(), w.FrameWidth(), w.FrameHeight());
-    QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().intersects(frame));
-    QCOMPARE(w.FrameWidth(), 500);
-    QCOMPARE(w.FrameHeight(), 400);
+    const unitora::Frame frame = w.CurrentFrame();
+    QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().intersects(
+        QRect(frame.left, frame.top, frame.width, frame.height)));
+    QCOMPARE(frame.width, 500);
+    QCOMPARE(frame.height, 400);
     QVERIFY(services.errors.isEmpty());
 }
 
@@ -354,14 +355,15 @@ void StartupTest::hugeStoredFrameIsFittedToTheScreen() {
     UnitoraProgram program(file);
     auto& w = program.MainWindow();
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    QVERIFY(w.FrameWidth() <= area.width() && w.FrameHeight() <= area.height());
-    QVERIFY(w.FrameTop() >= area.top() && w.FrameTop() <= area.bottom());
-    QVERIFY(w.FrameLeft() + unitora::FrameGrip <= area.right() + 1);
+    const unitora::Frame frame = w.CurrentFrame();
+    QVERIFY(frame.width <= area.width() && frame.height <= area.height());
+    QVERIFY(frame.top >= area.top() && frame.top <= area.bottom());
+    QVERIFY(frame.left + unitora::FrameGrip <= area.right() + 1);
     QTimer::singleShot(0, &w, [&] { w.close(); });
     QCOMPARE(program.Run(), 0);
     // The fitted frame is what the next start reads: the file heals.
     const QByteArray text = ReadAll(file);
-    QVERIFY2(text.contains(QByteArray("FormWidth=") + QByteArray::number(w.FrameWidth()) + '\n'),
+    QVERIFY2(text.contains(QByteArray("FormWidth=") + QByteArray::number(frame.width) + '\n'),
              text.constData());
     QVERIFY(!text.contains("2147483647"));
 }

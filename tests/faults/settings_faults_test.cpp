@@ -31,7 +31,7 @@ namespace {
 unitora::WindowState Generation(int g) {
     unitora::WindowState s;
     s.tab = g % 13;
-    s.top = 1000 + g, s.left = 2000 + g, s.width = 3000 + g, s.height = 4000 + g;
+    s.frame = {.left = 2000 + g, .top = 1000 + g, .width = 3000 + g, .height = 4000 + g};
     s.maximized = g % 2 == 1;
     for (int page = 0; page < unitora::CategoryCount; ++page) {
         // Long enough that a write takes a while, with awkward characters.
@@ -61,7 +61,8 @@ std::vector<Key> WritingOrder() {
 std::string Expected(int g, std::size_t key) {
     const unitora::WindowState w = Generation(g);
     if (key < 6) {
-        const std::array<int, 6> v{w.tab, w.top, w.left, w.width, w.height, w.maximized ? 1 : 0};
+        const std::array<int, 6> v{w.tab,         w.frame.top,    w.frame.left,
+                                   w.frame.width, w.frame.height, w.maximized ? 1 : 0};
         return std::to_string(v[key]);
     }
     const unitora::PageState& page = w.pages[(key - 6) / 3];

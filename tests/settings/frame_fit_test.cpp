@@ -12,7 +12,9 @@ namespace {
 
 using unitora::FitFrame;
 using unitora::Frame;
-using unitora::FramePlacement;
+using unitora::PlacedFrame;
+using unitora::PlaceFrame;
+using unitora::RefitFrame;
 
 constexpr Frame Screen{0, 0, 1280, 1024};
 constexpr Frame Right{1280, 0, 1920, 1080};
@@ -90,46 +92,18 @@ TEST(FrameFit, FitsTheSizeTheWindowWillReallyHave) {
         EXPECT_EQ(got, c.fitted) << c.what << ": " << Show(got);
         EXPECT_TRUE(unitora::FrameReachable(got, Screen)) << c.what;
     }
-    // Edge by edge, a height below the smallest places the frame as the
-    // window will be, with the grip on the screen.
-    FramePlacement placement;
-    Frame now{100, 100, 391, 331};
-    for (const auto& [edge, value] : {std::pair{FramePlacement::Edge::Top, 2000},
-                                      {FramePlacement::Edge::Left, 100},
-                                      {FramePlacement::Edge::Width, 395},
-                                      {FramePlacement::Edge::Height, 0}})
-        now = placement.Set(edge, value, now, one, {391, 60});
-    EXPECT_EQ(now, (Frame{100, 964, 395, 60}));
 
     // The window manager's frame makes the smallest size larger: what was
     // asked for is fitted again, the whole frame on the screen.
-    FramePlacement framed;
-    now = {100, 100, 391, 331};
-    now = framed.Set(FramePlacement::Edge::Top, 2000, now, one, {391, 40});
-    now = framed.Set(FramePlacement::Edge::Height, 0, now, one, {391, 40});
-    EXPECT_EQ(now, (Frame{100, 984, 391, 40}));
-    EXPECT_EQ(framed.Refit(now, one, {393, 65}), (Frame{100, 959, 393, 65}));
+    const PlacedFrame framed = PlaceFrame({100, 2000, 391, 0}, one, {391, 40});
+    EXPECT_EQ(framed, (PlacedFrame{{100, 2000, 391, 0}, {100, 984, 391, 40}}));
+    EXPECT_EQ(RefitFrame(framed, framed.given, one, {393, 65}),
+              (PlacedFrame{{100, 2000, 391, 0}, {100, 959, 393, 65}}));
     // Moved elsewhere meanwhile: fitted where it is now.
-    FramePlacement moved;
-    now = moved.Set(FramePlacement::Edge::Height, 0, {100, 100, 391, 331}, one, {391, 40});
-    EXPECT_EQ(moved.Refit({100, 1000, 391, 40}, one, {393, 65}), (Frame{100, 959, 393, 65}));
-    EXPECT_EQ(moved.Refit({50, 60, 391, 40}, one, {393, 65}), (Frame{50, 60, 393, 65}));
-}
-
-TEST(FrameFit, FittingIsTheSameWhateverOrderTheEdgesArriveIn) {
-    const std::vector<Frame> one{Screen};
-    const Frame start{100, 100, 391, 331};
-    const Frame stored{-400, 20, 500, 400}; // fine as a whole, not with the old width
-    FramePlacement placement;
-    Frame now = start;
-    now = placement.Set(FramePlacement::Edge::Top, stored.top, now, one);
-    now = placement.Set(FramePlacement::Edge::Left, stored.left, now, one);
-    now = placement.Set(FramePlacement::Edge::Width, stored.width, now, one);
-    now = placement.Set(FramePlacement::Edge::Height, stored.height, now, one);
-    EXPECT_EQ(now, stored);
-    // A window moved in between starts from where it was moved to.
-    const Frame moved{50, 60, 500, 400};
-    EXPECT_EQ(placement.Set(FramePlacement::Edge::Width, 600, moved, one), (Frame{50, 60, 600, 400}));
+    const PlacedFrame moved = PlaceFrame({100, 100, 391, 0}, one, {391, 40});
+    EXPECT_EQ(RefitFrame(moved, {100, 1000, 391, 40}, one, {393, 65}).given, (Frame{100, 959, 393, 65}));
+    EXPECT_EQ(RefitFrame(moved, {50, 60, 391, 40}, one, {393, 65}),
+              (PlacedFrame{{50, 60, 391, 40}, {50, 60, 393, 65}}));
 }
 
 } // namespace

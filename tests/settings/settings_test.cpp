@@ -26,7 +26,7 @@ const std::string MainSection = "Unitora";
 WindowState AreaPageState() {
     WindowState s;
     s.tab = 1;
-    s.top = 112, s.left = 176, s.width = 399, s.height = 331;
+    s.frame = {.left = 176, .top = 112, .width = 399, .height = 331};
     s.pages[0] = {0, 7, "12.5"};
     s.pages[1] = {9, 10, "40"};
     return s;
@@ -35,7 +35,7 @@ WindowState AreaPageState() {
 // The window's state before the settings: what a key that is absent keeps.
 WindowState Initial() {
     WindowState s;
-    s.top = 100, s.left = 200, s.width = 399, s.height = 331;
+    s.frame = {.left = 200, .top = 100, .width = 399, .height = 331};
     return s;
 }
 
@@ -144,7 +144,7 @@ TEST_F(SettingsTest, AllKeysRoundTripWithAwkwardValues) {
         for (const bool maximized : {false, true}) {
             WindowState saved;
             saved.tab = static_cast<int>(first / CategoryCount) * 5 - 1;
-            saved.top = -32000, saved.left = INT32_MAX, saved.width = INT32_MIN, saved.height = 7;
+            saved.frame = {.left = INT32_MAX, .top = -32000, .width = INT32_MIN, .height = 7};
             saved.maximized = maximized;
             for (int page = 0; page < CategoryCount; ++page) {
                 const std::size_t i = static_cast<std::size_t>(page);
@@ -161,10 +161,7 @@ TEST_F(SettingsTest, AllKeysRoundTripWithAwkwardValues) {
             const LoadedSettings loaded = LoadFile(initial);
             EXPECT_EQ(loaded.error, std::nullopt);
             WindowState expected = saved;
-            if (maximized) { // the frame keys are not read
-                expected.top = initial.top, expected.left = initial.left;
-                expected.width = initial.width, expected.height = initial.height;
-            }
+            if (maximized) expected.frame = initial.frame; // the frame keys are not read
             EXPECT_EQ(loaded.state, expected) << "from value " << first << ", maximized " << maximized;
         }
     }
@@ -180,7 +177,7 @@ TEST_F(SettingsTest, LoadReadsEveryValue) {
 
 TEST_F(SettingsTest, MissingFileAppliesTheWindowsCurrentStateAndCreatesNothing) {
     WindowState restored;
-    restored.tab = 4, restored.top = 11, restored.left = 22, restored.width = 333, restored.height = 444;
+    restored.tab = 4, restored.frame = {.left = 22, .top = 11, .width = 333, .height = 444};
     WindowState maximized = restored;
     maximized.maximized = true;
     for (const WindowState& initial : {Initial(), restored, maximized}) {
@@ -223,12 +220,9 @@ TEST_F(SettingsTest, IsMaximizedIsAnyNonZeroIntegerAndThenTheFrameIsNotRead) {
         const LoadedSettings loaded = Load("[Unitora]\nIsMaximized=" + c.stored + "\n" + frame);
         const WindowState& s = loaded.state;
         EXPECT_EQ(s.maximized, c.maximized) << c.stored;
-        const bool frameApplied = s.top == 5 && s.left == 6 && s.width == 700 && s.height == 800;
+        const bool frameApplied = s.frame == Frame{.left = 6, .top = 5, .width = 700, .height = 800};
         EXPECT_EQ(frameApplied, !c.maximized) << c.stored;
-        const WindowState initial = Initial();
-        const bool frameKept = s.top == initial.top && s.left == initial.left && s.width == initial.width &&
-                               s.height == initial.height;
-        EXPECT_EQ(frameKept, c.maximized) << c.stored;
+        EXPECT_EQ(s.frame == Initial().frame, c.maximized) << c.stored;
     }
 }
 
@@ -328,7 +322,7 @@ TEST_F(SettingsTest, FiftyMegabytesOfGarbageLoadWithDefaults) {
     garbage = {};
 
     WindowState initial = Initial();
-    initial.tab = 3, initial.top = 40;
+    initial.tab = 3, initial.frame.top = 40;
     const LoadedSettings loaded = LoadFile(initial);
     EXPECT_EQ(loaded.error, std::nullopt);
     EXPECT_EQ(loaded.state, initial);

@@ -1,11 +1,13 @@
 // The main window: its make-up, live conversion, the tab strip and the
 // window as the settings layer drives it.
 #include <QAction>
+#include <QGuiApplication>
 #include <QHelpEvent>
 #include <QToolTip>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QToolButton>
 #include <algorithm>
@@ -577,15 +579,19 @@ void WindowTest::settingsInputTextConvertsOnceAndPropagatesOverflow() {
 void WindowTest::settingsFrameAndMaximized() {
     Tfrm_Converter window;
     window.FormCreate();
-    // Before showing: the frame asked for is the frame reported.
-    window.SetFrameTop(40);
-    window.SetFrameLeft(30);
-    window.SetFrameWidth(500);
-    window.SetFrameHeight(400);
-    QCOMPARE(window.FrameTop(), 40);
-    QCOMPARE(window.FrameLeft(), 30);
-    QCOMPARE(window.FrameWidth(), 500);
-    QCOMPARE(window.FrameHeight(), 400);
+    // Before showing: the frame asked for is the frame reported, as a whole
+    // (its left edge is out of reach with the window's first width, not with
+    // the stored one).
+    const unitora::Frame stored{-400, 20, 500, 400};
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const unitora::Frame area{screen.left(), screen.top(), screen.width(), screen.height()};
+    QVERIFY(unitora::FrameReachable(stored, area));
+    QVERIFY(!unitora::FrameReachable({stored.left, stored.top, window.CurrentFrame().width, stored.height},
+                                     area));
+    unitora::WindowState state = window.State();
+    state.frame = stored;
+    QCOMPARE(window.ApplyState(state), std::nullopt);
+    QCOMPARE(window.CurrentFrame(), stored);
     QVERIFY(!window.IsMaximized());
     window.SetMaximized(true);
     QVERIFY(window.IsMaximized());
@@ -593,8 +599,8 @@ void WindowTest::settingsFrameAndMaximized() {
     QVERIFY(!window.IsMaximized());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QCOMPARE(window.FrameWidth(), 500);
-    QCOMPARE(window.FrameHeight(), 400);
+    QCOMPARE(window.CurrentFrame().width, 500);
+    QCOMPARE(window.CurrentFrame().height, 400);
 }
 
 QTEST_MAIN(WindowTest)
