@@ -1,7 +1,6 @@
 #pragma once
 // The window's frame as the settings fuzz targets see it: a loaded state's
-// frame placed edge by edge by the real window's placement code on two
-// screens.
+// frame placed by the real window's placement code on two screens.
 #include <array>
 
 #include "settings/frame_fit.h"
@@ -13,19 +12,12 @@ namespace unitora::fuzzing {
 // its right, as the window's frame setters see them.
 inline constexpr std::array<Frame, 2> Screens{{{0, 24, 1280, 1000}, {1280, -300, 1920, 1080}}};
 
-inline Frame FrameOf(const WindowState& state) { return {state.left, state.top, state.width, state.height}; }
-
 // The frame the window ends with after applying `loaded` to a window whose
-// frame is `current`'s: unchanged while maximized, else top, left, width and
-// height set in turn.
+// frame is `current`'s: unchanged while maximized, else the stored frame
+// fitted to the screens.
 inline Frame PlacedFrame(const WindowState& loaded, const WindowState& current) {
-    Frame frame = FrameOf(current);
-    if (loaded.maximized) return frame;
-    FramePlacement placement;
-    frame = placement.Set(FramePlacement::Edge::Top, loaded.top, frame, Screens);
-    frame = placement.Set(FramePlacement::Edge::Left, loaded.left, frame, Screens);
-    frame = placement.Set(FramePlacement::Edge::Width, loaded.width, frame, Screens);
-    return placement.Set(FramePlacement::Edge::Height, loaded.height, frame, Screens);
+    if (loaded.maximized) return current.frame;
+    return PlaceFrame(loaded.frame, Screens).given;
 }
 
 inline bool OnAScreen(const Frame& frame) {
