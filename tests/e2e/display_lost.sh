@@ -6,22 +6,9 @@
 # and SIGTERM, save as before and are not taken for a lost display.
 set -euo pipefail
 program=$1
-for tool in Xvfb xdotool xclip; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool missing"; exit 77; }
-done
-
-work=$(mktemp -d)
-xvfb_pid=""
-app_pid=""
-cleanup() {
-  [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null || true
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
-
-source "$(dirname "${BASH_SOURCE[0]}")/../support/private_xvfb.sh"
+support="$(dirname "${BASH_SOURCE[0]}")/../support"
+source "$support/e2e_prelude.sh" Xvfb xdotool xclip
+source "$support/private_xvfb.sh"
 export XDG_CONFIG_HOME="$work/config"
 ini="$XDG_CONFIG_HOME/unitora/UNITORA.INI"
 saved_line="its settings are saved"

@@ -9,30 +9,14 @@
 # bus, hands a second query to the running window instead of opening another.
 set -euo pipefail
 program=$1
-for tool in Xvfb xdotool xclip; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool missing"; exit 77; }
-done
-
-work=$(mktemp -d)
-xvfb_pid=""
-bus_pid=""
-app_pid=""
-cleanup() {
-  [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null || true
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
-  [[ -n $bus_pid ]] && kill "$bus_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-source "$(dirname "${BASH_SOURCE[0]}")/../support/private_xvfb.sh"
+support="$(dirname "${BASH_SOURCE[0]}")/../support"
+source "$support/e2e_prelude.sh" Xvfb xdotool xclip
+source "$support/private_xvfb.sh"
 start_private_xvfb "$work" 1024x768
-source "$(dirname "${BASH_SOURCE[0]}")/../support/session_bus.sh"
+source "$support/session_bus.sh"
 have_bus=yes
 start_private_bus "$work" || have_bus=no
 export XDG_CONFIG_HOME="$work/config"
-
-fail() { echo "FAIL: $*"; exit 1; }
 
 # Waits up to 10 s for the X keyboard focus to be on window $1. There is no
 # window manager to hand out the keyboard: each window must take it itself.

@@ -8,20 +8,9 @@
 # client, whose frame the window system does tell: exact as well.
 set -euo pipefail
 program=$1
-command -v weston >/dev/null || { echo "SKIP: weston missing"; exit 77; }
 qt_plugins=$(dirname "$(find /usr/lib -path '*qt6/plugins/platforms/libqxcb.so' -print -quit 2>/dev/null)")
 [[ -e $qt_plugins/libqwayland-generic.so ]] || { echo "SKIP: Qt's Wayland plugin missing"; exit 77; }
-
-work=$(mktemp -d)
-weston_pid=""
-app_pid=""
-cleanup() {
-  [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null || true
-  [[ -n $weston_pid ]] && kill "$weston_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_prelude.sh" weston
 
 # A private runtime folder (weston wants it closed to others) and socket.
 mkdir -m 700 "$work/run"

@@ -6,24 +6,9 @@
 # included, and write back the frame it really had.
 set -euo pipefail
 program=$1
-for tool in Xvfb xdotool xprop xwininfo openbox; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool missing"; exit 77; }
-done
-
-work=$(mktemp -d)
-xvfb_pid=""
-wm_pid=""
-app_pid=""
-cleanup() {
-  [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null || true
-  [[ -n $wm_pid ]] && kill "$wm_pid" 2>/dev/null || true
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
-
-source "$(dirname "${BASH_SOURCE[0]}")/../support/private_xvfb.sh"
+support="$(dirname "${BASH_SOURCE[0]}")/../support"
+source "$support/e2e_prelude.sh" Xvfb xdotool xprop xwininfo openbox
+source "$support/private_xvfb.sh"
 start_private_xvfb "$work" 1280x1024
 screen_height=1024
 openbox >"$work/openbox.log" 2>&1 &
