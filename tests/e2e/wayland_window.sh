@@ -41,7 +41,11 @@ shown_on_x11() { [[ -n $(xdotool search --onlyvisible --name '^Unitora 32$' 2>/d
 # says whether the program still runs or how it ended).
 start_shown() {
   local platform=$1 shown=$3
-  QT_QPA_PLATFORM=$platform WAYLAND_DEBUG=client "$program" >"$work/app.log" 2>&1 &
+  # The log is emptied here, not by the program's redirection: that happens
+  # in the child, which may run after the first look at the log, and the
+  # last run's log would then pass for this one's window.
+  : >"$work/app.log"
+  QT_QPA_PLATFORM=$platform WAYLAND_DEBUG=client "$program" >>"$work/app.log" 2>&1 &
   app_pid=$!
   for _ in $(seq 200); do
     $shown && return 0
@@ -70,16 +74,8 @@ three_runs() {
   local stored
   stored=$(frame)
   for run in 1 2 3; do
-    start_shown "$platform" "$run" "$shown" || {
-      # Under Qt's Wayland plugin the program has now and then ended on its
-      # own before its first frame, without a word (a few starts in a hundred
-      # on a loaded machine; the cause is not found yet). That is told here
-      # and the start tried once more: what this test is for is the frame
-      # check below, which a start that died still has to pass.
-      echo "note: $platform, run $run: the program ended before showing its window ($start_status); started again"
-      start_shown "$platform" "$run" "$shown" \
-        || fail "$platform, run $run: the window was not shown ($start_status): $(tail -n5 "$work/app.log")"
-    }
+    start_shown "$platform" "$run" "$shown" \
+      || fail "$platform, run $run: the window was not shown ($start_status): $(tail -n5 "$work/app.log")"
     grep -q 'qt.qpa.plugin\|failed' "$work/app.log" && fail "$platform, run $run: $(grep -v '^\[' "$work/app.log" | head -n5)"
     kill -TERM "$app_pid"
     status=0
