@@ -133,7 +133,6 @@ bool ClickLink(QTextBrowser* page, const QString& text) {
 } // namespace
 
 void HelpWindowTest::initTestCase() {
-    unitora::InitUnitTables();
     unitora::ui::SetHelpFile(QStringLiteral("UNITORA.HLP"));
     builtCollection_ = unitora::ui::HelpCollectionFile();
     QVERIFY2(!builtCollection_.isEmpty(), "the help collection was not built");
