@@ -216,7 +216,6 @@ void UnitoraProgram::FormDestroy() {
 
 bool UnitoraProgram::Save(const WindowState& state) {
     savedSnapshot_ = state;
-    ++saveCount_;
     // "Unable to write to <file>"; the file keeps what it held.
     const WriteResult saved = SaveSettings(state, settingsFile_.toStdString(), kTitle.toStdString());
     if (saved.Ok()) return true;

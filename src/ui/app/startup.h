@@ -61,9 +61,6 @@ public:
     void QuitUnattended();
 
     Tfrm_Converter& MainWindow() { return *frm_Converter; }
-    Tfrm_About& AboutBox() { return *frm_About; }
-    // How many times the settings have been written in this run.
-    int SaveCount() const { return saveCount_; }
 
 private:
     void FormCreate();
@@ -85,7 +82,6 @@ private:
     std::unique_ptr<UnplannedExit> unplannedExit_;
     // The state of the last save, to tell whether it is still current.
     std::optional<WindowState> savedSnapshot_;
-    int saveCount_ = 0;
     bool quitting_ = false;   // a quit came before or during the loop
     bool unattended_ = false; // nobody is there to answer a box
 };
