@@ -383,14 +383,13 @@ void StartupTest::helpLibrariesWaitForTheFirstHelpCommand() {
     QTemporaryDir dir;
     UnitoraProgram program(dir.filePath(QStringLiteral("UNITORA.INI")));
     program.MainWindow().show();
-    QVERIFY(!unitora::ui::HelpModuleLoaded());
+    QVERIFY(!Loaded("libunitora-help"));
     QVERIFY(!Loaded("libQt6Help"));
     QVERIFY(!Loaded("libQt6Sql"));
 
-    unitora::ui::SetApplicationHelpFile(QStringLiteral("UNITORA.HLP"));
     QCOMPARE(unitora::ui::GiveHelpCommand(&program.MainWindow(), unitora::ui::HelpCommand::Contents),
              QString());
-    QVERIFY(unitora::ui::HelpModuleLoaded());
+    QVERIFY(Loaded("libunitora-help"));
     QVERIFY(Loaded("libQt6Help"));
     QWidget* help = nullptr;
     for (QWidget* window : QApplication::topLevelWidgets())

@@ -1,7 +1,7 @@
 #pragma once
-// The program's life from process start to exit: application object, help
-// file, main window and its settings, the hidden About box, the event loop,
-// and the one save of the settings on every way out.
+// The program's life from process start to exit: application object, main
+// window and its settings, the hidden About box, the event loop, and the one
+// save of the settings on every way out.
 #include <QString>
 #include <QStringList>
 
@@ -27,7 +27,7 @@ class UnplannedExit;
 QString SettingsFilePath();
 
 // The two windows and what happens between start-up and exit. Needs the
-// application object (with its title and help file set) to exist.
+// application object (with its title set) to exist.
 class UnitoraProgram {
 public:
     // Creates the main window (its creation: caption, tables, lists, then the
