@@ -22,7 +22,6 @@ using unitora::DecodeIniValue;
 using unitora::EncodeIniValue;
 using unitora::FindIniValue;
 using unitora::ParseIniInteger;
-using unitora::SetIniValue;
 using unitora::Utf8PrefixLength;
 
 void Check(bool condition) {
@@ -106,10 +105,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(Utf8PrefixLength(input, 1024) >= cut);
     Check(Utf8PrefixLength(input.substr(0, cut), 1023) == cut);
 
-    // The input as a file: every key that reads, reads through the rules.
+    // The input as a file: every key that reads, reads through the rules,
+    // and the keys found together are those found one by one.
+    std::vector<unitora::IniKeyName> keys;
+    for (const auto& [section, key] : Names) keys.push_back({section, key});
+    const std::vector<std::optional<std::string>> together = unitora::FindIniValues(input, keys);
     std::vector<std::optional<std::string>> before;
     for (const auto& [section, key] : Names) {
         std::optional<std::string> stored = FindIniValue(input, section, key);
+        Check(stored == together[before.size()]);
         if (stored) {
             const std::string value = DecodeIniValue(*stored);
             (void)ParseIniInteger(value.substr(0, Utf8PrefixLength(value, 1023)));
@@ -123,7 +127,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     const std::size_t chosen = data[0] % Names.size();
     const std::string value(input.substr(size / 2, 40));
-    const std::string written = SetIniValue(input, Names[chosen].first, Names[chosen].second, value);
+    std::string written(input);
+    unitora::ApplyIniValue(written, Names[chosen].first, Names[chosen].second, value);
     for (std::size_t i = 0; i < Names.size(); ++i) {
         const std::optional<std::string> stored = FindIniValue(written, Names[i].first, Names[i].second);
         const std::optional<std::string> after =

@@ -126,6 +126,4 @@ int TotalUnitCount() {
     return total;
 }
 
-void InitUnitTables() {}
-
 } // namespace unitora

@@ -104,11 +104,10 @@ std::span<const TUnitEntry> UnitTable(int category);
 // Sum of the entry counts of all thirteen tables.
 int TotalUnitCount();
 
-// Start-up step run before the unit lists are filled. It has nothing to do:
-// the tables below are compile-time constants, and the facts the conversions
-// rely on (every ratio factor finite and positive, Temperature's factors zero,
-// every name 1 to 21 characters) are checked when the catalogue is compiled.
-void InitUnitTables();
+// The tables are compile-time constants: nothing fills them at start-up, and
+// the facts the conversions rely on (every ratio factor finite and positive,
+// Temperature's factors zero, every name 1 to 21 characters) are checked
+// when the catalogue is compiled.
 
 // Number of characters (not bytes) in a UTF-8 unit name.
 constexpr int NameLength(std::string_view name) {

@@ -10,12 +10,17 @@
 // below), so 0 <= 10^s - P*2^t < 2^(t+1) <= 2^-126 * 10^s. The product m * P is
 // exact (192 bits); cutting it at the binary point of X keeps 64 fraction
 // bits, so the computed X' = I + F/2^64 satisfies
-//     0 <= X - X' < 2^-126 * X + 2^-64 < 2^-65 + 2^-64 < 2^-63     (X < 2^61).
-// Rounding X' to nearest gives round(X) unless X lies within 2^-63 of a
-// half-integer, that is unless F is within 2 units of 2^63 (F in
-// [2^63 - 2, 2^63 + 2]); there, and only there, the C library's exact
-// printing decides. Outside that window the result equals the exact rounding
-// and ties cannot occur, so the fast path and "%.17Le" agree for every value.
+//     0 <= X - X' < 2^-126 * X + 2^-64 < 2^-66 + 2^-64     (X' < 10^18, X < 2^60),
+// that is X lies in [X', X' + 1.25 units of 2^-64). With H = 2^63 (the half):
+//   F <= H - 2: X < I + 1/2 - 0.75 units, below the half: round down;
+//   F >= H + 1: X >= X' > I + 1/2: round up;
+//   F =  H - 1: X may lie below, at or above the half (an exact tie at a
+//               scale whose power of ten is cut gives this F);
+//   F =  H:     X may be the tie itself (a scale whose power is exact) or
+//               lie just above it.
+// So F in [H - 1, H], and only there, is left to the C library's exact
+// printing; everywhere else rounding X' to nearest is the exact rounding and
+// no tie occurs, so the fast path and "%.17Le" agree for every value.
 // Choosing s: with b = floor(log2 v), floor(log10 v) is floor(b*log10 2) or
 // one more, so s0 = 17 - floor(b*log10 2) gives X in [10^17, 2^61); if the
 // computed integer part reaches 10^18 (then X >= 10^18 too, as X' <= X),
@@ -181,7 +186,7 @@ Digits18 DecimalDigits18(long double magnitude) {
         --s;
         x = Multiply(m, Powers[static_cast<std::size_t>(s - MinScale)], q);
     }
-    if (x.fraction >= Half - 2 && x.fraction <= Half + 2) return Digits18Reference(magnitude);
+    if (x.fraction == Half - 1 || x.fraction == Half) return Digits18Reference(magnitude);
 
     u64 digits = x.integer + (x.fraction > Half ? 1 : 0);
     int e = 18 - s;

@@ -41,205 +41,115 @@ struct Location {
     std::size_t insertAt = 0;   // just after the section's last entry line
 };
 
-// Finds a key in contents that may arrive in pieces: it keeps no line, only
-// the value of the key it finds, and stops as soon as the answer is known. Outside the wanted section
-// a line costs a look at its first non-blank character and a memchr for its
-// end, so a pass is linear in the size of the file whatever the file holds.
-//
-// A line is classified by its first non-blank character: none (a blank
-// line), "[" (a section header if a "]" follows on the line, else a line that
-// is no entry), ";" or "#" (a comment), anything else (an entry if it has an
-// "="). A line ends at LF, CR LF or a lone CR.
-class Scanner {
+// The lines of the contents, one after another. A line ends at LF, CR LF or
+// a lone CR; a leading UTF-8 byte order mark is no part of the first line.
+// Each line is found with memchr, and the next CR and the next LF found are
+// kept, so that each byte is searched once whichever line end the file uses:
+// a pass is linear in the size of the contents whatever they hold.
+class IniLines {
 public:
-    Scanner(std::string_view section, std::string_view key) : section_(section), key_(key) {}
+    explicit IniLines(std::string_view contents)
+        : contents_(contents), next_(contents.starts_with(ByteOrderMark) ? ByteOrderMark.size() : 0) {}
 
-    // Feeds the next piece; the first piece holds at least the first three
-    // bytes of the contents unless the contents are shorter. Returns false once
-    // the answer is known.
-    bool Feed(std::string_view piece) {
-        std::size_t i = 0;
-        if (offset_ == 0 && piece.starts_with(ByteOrderMark)) i = ByteOrderMark.size();
-        nextLf_ = nextCr_ = Unknown;
-        while (i < piece.size() && !done_) i = Step(piece, i);
-        offset_ += piece.size();
-        return !done_;
+    // Moves to the next line; false after the last one.
+    bool Next() {
+        if (next_ >= contents_.size()) return false;
+        std::size_t begin = next_;
+        while (begin < contents_.size() && IsBlank(contents_[begin])) ++begin;
+        const std::size_t end = std::min(Find('\n', nextLf_, begin), Find('\r', nextCr_, begin));
+        text_ = contents_.substr(begin, end - begin);
+        textBegin_ = begin;
+        next_ = end;
+        if (next_ < contents_.size()) next_ += contents_.compare(next_, 2, "\r\n") == 0 ? 2 : 1;
+        return true;
     }
 
-    Location Finish() {
-        if (!done_) {
-            if (phase_ == Phase::Value) {
-                FinishValue();
-            } else {
-                if (phase_ == Phase::Header) entry_ = inSection_; // no "]" came
-                if (entry_) loc_.insertAt = offset_;
-            }
-        }
-        return std::move(loc_);
-    }
+    // The line without its line end and without the blanks it begins with.
+    std::string_view Text() const { return text_; }
+    // Where Text() begins in the contents.
+    std::size_t TextBegin() const { return textBegin_; }
+    // Where the next line begins: after this line's end, or the contents' end.
+    std::size_t NextBegin() const { return next_; }
 
 private:
-    enum class Phase { LineStart, AfterCr, Header, Key, Value, SkipLine };
-    enum class Match { Leading, Name, Trailing, Failed };
-
-    static constexpr bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
-
-    // Consumes one or more bytes of piece from i; returns the next index.
-    std::size_t Step(std::string_view piece, std::size_t i) {
-        const char c = piece[i];
-        switch (phase_) {
-        case Phase::LineStart:
-            if (IsBlank(c)) {
-                while (i < piece.size() && IsBlank(piece[i])) ++i;
-                return i;
-            }
-            if (IsLineEnd(c)) return EndLine(piece, i);
-            return BeginContent(c, i);
-        case Phase::AfterCr:
-            // The LF of a CR LF belongs to the line that the CR ended.
-            phase_ = Phase::LineStart;
-            if (c != '\n') return i;
-            if (lastEntry_) loc_.insertAt = offset_ + i + 1;
-            return i + 1;
-        case Phase::Header:
-            if (IsLineEnd(c)) { // no "]": not a header
-                entry_ = inSection_;
-                return EndLine(piece, i);
-            }
-            if (c == ']') {
-                if (inSection_) { // the section ends without the key
-                    done_ = true;
-                    return i + 1;
-                }
-                if (match_ != Match::Failed && matched_ == section_.size()) {
-                    inSection_ = true;
-                    loc_.sectionFound = true;
-                    entry_ = true; // keys go after the header at least
-                }
-                phase_ = Phase::SkipLine;
-                return i + 1;
-            }
-            MatchName(c, section_, match_ == Match::Leading);
-            if (match_ == Match::Failed) {
-                // Only the "]" or the end of the line matters now.
-                const std::size_t end = LineEnd(piece, i + 1);
-                const void* close = std::memchr(piece.data() + i + 1, ']', end - i - 1);
-                return close ? static_cast<std::size_t>(static_cast<const char*>(close) - piece.data()) : end;
-            }
-            return i + 1;
-        case Phase::Key:
-            if (IsLineEnd(c)) return EndLine(piece, i);
-            if (c == '=') {
-                if (match_ != Match::Failed && matched_ == key_.size()) {
-                    phase_ = Phase::Value;
-                    loc_.valueBegin = offset_ + i + 1;
-                } else {
-                    phase_ = Phase::SkipLine;
-                }
-                return i + 1;
-            }
-            MatchName(c, key_, false);
-            if (match_ == Match::Failed) phase_ = Phase::SkipLine;
-            return i + 1;
-        case Phase::Value: {
-            const std::size_t end = LineEnd(piece, i);
-            loc_.stored.append(piece.substr(i, end - i));
-            if (end == piece.size()) return end;
-            FinishValue();
-            return end + 1;
-        }
-        case Phase::SkipLine: {
-            const std::size_t end = LineEnd(piece, i);
-            if (end == piece.size()) return end;
-            return EndLine(piece, end);
-        }
-        }
-        return i + 1;
+    std::size_t Find(char c, std::size_t& found, std::size_t from) const {
+        if (found != Unknown && found >= from) return found;
+        const void* at = std::memchr(contents_.data() + from, c, contents_.size() - from);
+        found =
+            at ? static_cast<std::size_t>(static_cast<const char*>(at) - contents_.data()) : contents_.size();
+        return found;
     }
 
-    // Where the line that goes on at `from` ends in the piece: its first CR
-    // or LF, or the end of the piece. The next CR and the next LF found are
-    // kept, so that each byte is searched once whichever the file uses.
-    std::size_t LineEnd(std::string_view piece, std::size_t from) {
-        const auto next = [&](char c, std::size_t& found) {
-            if (found != Unknown && found >= from) return found;
-            const void* at = std::memchr(piece.data() + from, c, piece.size() - from);
-            found = at ? static_cast<std::size_t>(static_cast<const char*>(at) - piece.data()) : piece.size();
-            return found;
-        };
-        return std::min(next('\n', nextLf_), next('\r', nextCr_));
-    }
-
-    std::size_t BeginContent(char c, std::size_t i) {
-        matched_ = 0;
-        if (c == '[') {
-            phase_ = Phase::Header;
-            match_ = Match::Leading;
-            return i + 1;
-        }
-        if (c == ';' || c == '#' || !inSection_) {
-            phase_ = Phase::SkipLine;
-            return i;
-        }
-        entry_ = true;
-        phase_ = Phase::Key;
-        match_ = Match::Name; // leading blanks are already behind
-        return i;
-    }
-
-    // Compares a name with blanks around it, one character at a time, without
-    // regard to ASCII letter case.
-    void MatchName(char c, std::string_view name, bool leading) {
-        if (match_ == Match::Failed) return;
-        if (leading && IsBlank(c)) return;
-        if (match_ == Match::Leading) match_ = Match::Name;
-        if (match_ == Match::Name && matched_ < name.size() && LowerAscii(c) == LowerAscii(name[matched_])) {
-            ++matched_;
-        } else if (matched_ == name.size() && IsBlank(c)) {
-            match_ = Match::Trailing;
-        } else {
-            match_ = Match::Failed;
-        }
-    }
-
-    // Ends the line at the CR or LF at piece[i]; returns the index where
-    // the next line begins (after the LF of a CR LF, which the next piece may
-    // bring).
-    std::size_t EndLine(std::string_view piece, std::size_t i) {
-        if (entry_) loc_.insertAt = offset_ + i + 1;
-        lastEntry_ = entry_;
-        entry_ = false;
-        phase_ = piece[i] == '\r' ? Phase::AfterCr : Phase::LineStart;
-        return i + 1;
-    }
-
-    // The value is complete: its line's end or the end of the contents came.
-    void FinishValue() {
-        std::string& value = loc_.stored;
-        loc_.valueEnd = loc_.valueBegin + value.size();
-        value = std::string(Trim(value));
-        loc_.keyFound = true;
-        done_ = true;
-    }
-
-    std::string_view section_, key_;
-    std::size_t offset_ = 0;
-    Phase phase_ = Phase::LineStart;
-    Match match_ = Match::Leading;
-    std::size_t matched_ = 0;
-    bool inSection_ = false;
-    bool entry_ = false;     // the current line ends the section's entries so far
-    bool lastEntry_ = false; // entry_ of the line that the last line end ended
-    bool done_ = false;
     static constexpr std::size_t Unknown = std::string_view::npos;
-    std::size_t nextLf_ = Unknown, nextCr_ = Unknown; // in the current piece
-    Location loc_;
+    std::string_view contents_;
+    std::size_t next_;
+    std::string_view text_;
+    std::size_t textBegin_ = 0;
+    std::size_t nextLf_ = Unknown, nextCr_ = Unknown;
 };
 
-Location Locate(std::string_view text, std::string_view section, std::string_view key) {
-    Scanner scanner(section, key);
-    scanner.Feed(text);
-    return scanner.Finish();
+// A line is told by its first non-blank character: none (a blank line), "["
+// (a section header if a "]" follows on the line, else a line that is no
+// entry), ";" or "#" (a comment), anything else (an entry, which has a key
+// if it has an "=").
+bool IsComment(std::string_view text) { return text.starts_with(';') || text.starts_with('#'); }
+
+// The name of a header line, blanks around it removed; nullopt for a line
+// that is no header.
+std::optional<std::string_view> HeaderName(std::string_view text) {
+    if (!text.starts_with('[')) return std::nullopt;
+    const std::size_t close = text.find(']');
+    if (close == std::string_view::npos) return std::nullopt;
+    return Trim(text.substr(1, close - 1));
+}
+
+// Names match without regard to ASCII letter case.
+bool SameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
+}
+
+// An entry line's key and stored text (blanks around both removed), for a
+// line that has an "=".
+struct EntryLine {
+    std::size_t equals;
+    std::string_view key, stored;
+};
+
+std::optional<EntryLine> EntryOf(std::string_view text) {
+    const std::size_t equals = text.find('=');
+    if (equals == std::string_view::npos) return std::nullopt;
+    return EntryLine{equals, Trim(text.substr(0, equals)), Trim(text.substr(equals + 1))};
+}
+
+Location Locate(std::string_view contents, std::string_view section, std::string_view key) {
+    Location loc;
+    IniLines lines(contents);
+    bool inSection = false;
+    while (lines.Next()) {
+        const std::string_view text = lines.Text();
+        if (text.empty() || IsComment(text)) continue;
+        if (text.front() == '[') {
+            const std::optional<std::string_view> name = HeaderName(text);
+            if (name && inSection) break; // the section ends without the key
+            if (name && SameName(*name, section)) inSection = loc.sectionFound = true;
+            // Keys go after the header at least, and after a line of the
+            // section that only looks like one.
+            if (inSection) loc.insertAt = lines.NextBegin();
+            continue;
+        }
+        if (!inSection) continue;
+        loc.insertAt = lines.NextBegin();
+        const std::optional<EntryLine> entry = EntryOf(text);
+        if (entry && SameName(entry->key, key)) {
+            loc.keyFound = true;
+            loc.valueBegin = lines.TextBegin() + entry->equals + 1;
+            loc.valueEnd = lines.TextBegin() + text.size();
+            loc.stored = std::string(entry->stored);
+            break;
+        }
+    }
+    return loc;
 }
 
 // The line end used for added lines: the file's own (that of its first
@@ -388,6 +298,54 @@ std::optional<std::string> FindIniValue(std::string_view contents, std::string_v
     return std::move(loc.stored);
 }
 
+std::vector<std::optional<std::string>> FindIniValues(std::string_view contents,
+                                                      std::span<const IniKeyName> keys) {
+    // The wanted sections, each with the keys wanted in it. Only the first
+    // section of a name counts: once seen, it is done.
+    struct Wanted {
+        std::string_view name;
+        std::vector<std::size_t> keys; // indexes into `keys`
+        bool seen = false;
+    };
+    std::vector<Wanted> sections;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        auto same = [&](const Wanted& w) { return SameName(w.name, keys[i].section); };
+        auto it = std::find_if(sections.begin(), sections.end(), same);
+        if (it == sections.end()) it = sections.insert(sections.end(), Wanted{keys[i].section, {}});
+        it->keys.push_back(i);
+    }
+
+    std::vector<std::optional<std::string>> found(keys.size());
+    std::size_t unseen = sections.size();
+    Wanted* current = nullptr; // the section being read, if wanted
+    IniLines lines(contents);
+    while (lines.Next()) {
+        const std::string_view text = lines.Text();
+        if (text.empty() || IsComment(text)) continue;
+        if (text.front() == '[') {
+            const std::optional<std::string_view> name = HeaderName(text);
+            if (!name) continue;
+            if (unseen == 0) break; // every answer is known
+            current = nullptr;
+            for (Wanted& w : sections) {
+                if (!w.seen && SameName(w.name, *name)) {
+                    w.seen = true;
+                    --unseen;
+                    current = &w;
+                    break;
+                }
+            }
+            continue;
+        }
+        if (current == nullptr) continue;
+        const std::optional<EntryLine> entry = EntryOf(text);
+        if (!entry) continue;
+        for (std::size_t i : current->keys)
+            if (!found[i] && SameName(entry->key, keys[i].key)) found[i] = std::string(entry->stored);
+    }
+    return found;
+}
+
 void ApplyIniValue(std::string& contents, std::string_view section, std::string_view key,
                    std::string_view value) {
     assert(ValidIniName(section, IniName::Section) && ValidIniName(key, IniName::Key));
@@ -409,13 +367,6 @@ void ApplyIniValue(std::string& contents, std::string_view section, std::string_
         added.append(key).append("=").append(encoded).append(lineEnd);
         contents.append(added);
     }
-}
-
-std::string SetIniValue(std::string_view contents, std::string_view section, std::string_view key,
-                        std::string_view value) {
-    std::string out(contents);
-    ApplyIniValue(out, section, key, value);
-    return out;
 }
 
 // ---- IniFile -----------------------------------------------------------
@@ -455,11 +406,6 @@ bool IniFile::ReadBool(std::string_view section, std::string_view key, bool defa
     return Contents().ReadBool(section, key, defaultValue);
 }
 
-WriteResult IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
-    const Entry entry{std::string(section), std::string(key), std::string(value)};
-    return WriteEntries(std::span<const Entry>(&entry, 1));
-}
-
 WriteResult IniFile::WriteEntries(std::span<const Entry> entries) {
     const std::optional<fs::path> target = WriteTarget(path_);
     if (!target) return WriteFailure();
@@ -481,14 +427,6 @@ WriteResult IniFile::WriteFailure() const {
     return {"Unable to write to " + (path_.filename().empty() ? path_.string() : path_.filename().string())};
 }
 
-WriteResult IniFile::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {
-    return WriteString(section, key, std::to_string(value));
-}
-
-WriteResult IniFile::WriteBool(std::string_view section, std::string_view key, bool value) {
-    return WriteString(section, key, value ? "1" : "0");
-}
-
 // ---- IniText -----------------------------------------------------------
 
 IniText::IniText(std::string_view contents) : contents_(DecodeIniContents(contents)) {}
@@ -502,17 +440,50 @@ IniText IniText::Adopt(std::string contents) {
     return text;
 }
 
+IniValues IniText::Read(std::span<const IniKeyName> keys) const {
+    return IniValues(keys, FindIniValues(contents_, keys));
+}
+
 std::string IniText::ReadString(std::string_view section, std::string_view key,
                                 std::string_view defaultValue) const {
-    return ReadValue(FindIniValue(contents_, section, key), defaultValue);
+    const IniKeyName name{section, key};
+    return Read({&name, 1}).ReadString(section, key, defaultValue);
 }
 
 std::int32_t IniText::ReadInteger(std::string_view section, std::string_view key,
                                   std::int32_t defaultValue) const {
-    return ParseIniInteger(ReadString(section, key, "")).value_or(defaultValue);
+    const IniKeyName name{section, key};
+    return Read({&name, 1}).ReadInteger(section, key, defaultValue);
 }
 
 bool IniText::ReadBool(std::string_view section, std::string_view key, bool defaultValue) const {
+    const IniKeyName name{section, key};
+    return Read({&name, 1}).ReadBool(section, key, defaultValue);
+}
+
+// ---- IniValues ---------------------------------------------------------
+
+IniValues::IniValues(std::span<const IniKeyName> keys, std::vector<std::optional<std::string>> stored) {
+    assert(keys.size() == stored.size());
+    found_.reserve(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        found_.push_back({std::string(keys[i].section), std::string(keys[i].key), std::move(stored[i])});
+}
+
+std::string IniValues::ReadString(std::string_view section, std::string_view key,
+                                  std::string_view defaultValue) const {
+    for (const Found& f : found_)
+        if (SameName(f.section, section) && SameName(f.key, key)) return ReadValue(f.stored, defaultValue);
+    assert(!"a key that was not looked for");
+    return ReadValue(std::nullopt, defaultValue);
+}
+
+std::int32_t IniValues::ReadInteger(std::string_view section, std::string_view key,
+                                    std::int32_t defaultValue) const {
+    return ParseIniInteger(ReadString(section, key, "")).value_or(defaultValue);
+}
+
+bool IniValues::ReadBool(std::string_view section, std::string_view key, bool defaultValue) const {
     return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
 }
 

@@ -39,15 +39,16 @@
 //
 // Each operation is one access to the file; the object keeps only the path.
 // A read takes the whole file into memory once and looks the key up there;
-// Contents() gives the file once for many reads, as the window's state is
-// loaded. Memory is bounded by the file's size (twice it for a UTF-16 file),
-// as for a write, which holds the whole file too.
-// A write reads the whole file, changes one line (or adds the key after the
-// last entry of its section, or the section with the key at the end of the
-// file), writes the result to a new file in the same folder and renames it
-// over the old one, so the file on disk is always either the old or the new
-// one in full. WriteEntries puts several keys into one such replacement. A
-// symbolic link at the path is followed, so the link survives.
+// Contents() gives the file once for many reads, and IniText::Read finds
+// many keys in one pass over it, as the window's state is loaded. Memory is
+// bounded by the file's size (twice it for a UTF-16 file), as for a write,
+// which holds the whole file too.
+// A write (WriteEntries) reads the whole file, changes one line for each key
+// (or adds the key after the last entry of its section, or the section with
+// the key at the end of the file), writes the result to a new file in the
+// same folder and renames it over the old one, so the file on disk is always
+// either the old or the new one in full. A symbolic link at the path is
+// followed, so the link survives.
 
 #include <cstdint>
 #include <filesystem>
@@ -55,6 +56,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace unitora {
 
@@ -68,6 +70,12 @@ struct [[nodiscard]] WriteResult {
 };
 
 class IniText;
+class IniValues;
+
+// A key of the program's: the section it is in and its name.
+struct IniKeyName {
+    std::string_view section, key;
+};
 
 class IniFile {
 public:
@@ -91,14 +99,10 @@ public:
     std::int32_t ReadInteger(std::string_view section, std::string_view key, std::int32_t defaultValue) const;
     bool ReadBool(std::string_view section, std::string_view key, bool defaultValue) const;
 
-    // Creates the folder, the file, the section and the key as needed. The
+    // Writes several keys, in order, in one access: one new file, one rename.
+    // Creates the folder, the file, the sections and the keys as needed. The
     // section and key names are the program's own and must be ones the
     // syntax can hold (ValidIniName; asserted).
-    WriteResult WriteString(std::string_view section, std::string_view key, std::string_view value);
-    WriteResult WriteInteger(std::string_view section, std::string_view key, std::int32_t value);
-    WriteResult WriteBool(std::string_view section, std::string_view key, bool value);
-
-    // Writes several keys, in order, in one access: one new file, one rename.
     // The result is the file that writing them one by one would give, but a
     // failure leaves every key as it was. Each write is on disk when it
     // returns: the new file's data is synced before the rename, so that after
@@ -127,8 +131,31 @@ public:
     std::int32_t ReadInteger(std::string_view section, std::string_view key, std::int32_t defaultValue) const;
     bool ReadBool(std::string_view section, std::string_view key, bool defaultValue) const;
 
+    // Several keys found in one pass over the contents, to be read from the
+    // result as from this text.
+    IniValues Read(std::span<const IniKeyName> keys) const;
+
 private:
     std::string contents_;
+};
+
+// The stored texts of a set of keys, found together; each read gives what
+// IniText's read of the same key gives. Only the keys it was made for can be
+// read (asserted).
+class IniValues {
+public:
+    IniValues(std::span<const IniKeyName> keys, std::vector<std::optional<std::string>> stored);
+    std::string ReadString(std::string_view section, std::string_view key,
+                           std::string_view defaultValue) const;
+    std::int32_t ReadInteger(std::string_view section, std::string_view key, std::int32_t defaultValue) const;
+    bool ReadBool(std::string_view section, std::string_view key, bool defaultValue) const;
+
+private:
+    struct Found {
+        std::string section, key;
+        std::optional<std::string> stored;
+    };
+    std::vector<Found> found_;
 };
 
 // `contents` with the entries written in order, as IniFile::WriteEntries
@@ -149,11 +176,12 @@ std::optional<std::int32_t> ParseIniInteger(std::string_view text);
 // encoded), or nullopt when the section or the key is absent.
 std::optional<std::string> FindIniValue(std::string_view contents, std::string_view section,
                                         std::string_view key);
-// The contents with the key set to `value` (encoded). The names must be
-// ones that ValidIniName accepts (asserted).
-std::string SetIniValue(std::string_view contents, std::string_view section, std::string_view key,
-                        std::string_view value);
-// The same, changing `contents` in place.
+// The same for several keys in one pass: for each key, what FindIniValue
+// gives.
+std::vector<std::optional<std::string>> FindIniValues(std::string_view contents,
+                                                      std::span<const IniKeyName> keys);
+// Sets the key to `value` (encoded) in `contents`. The names must be ones
+// that ValidIniName accepts (asserted).
 void ApplyIniValue(std::string& contents, std::string_view section, std::string_view key,
                    std::string_view value);
 

@@ -7,7 +7,14 @@ namespace {
 
 std::string Section(int page) { return std::string(CategoryName(page)); }
 
-LoadedSettings LoadFrom(const IniText& ini, const std::string& mainSection, const WindowState& current) {
+LoadedSettings LoadFrom(const IniText& text, const std::string& mainSection, const WindowState& current) {
+    // The keys read are the keys written, found in one pass over the text.
+    const std::vector<IniFile::Entry> written = SettingsEntries(current, mainSection);
+    std::vector<IniKeyName> keys;
+    keys.reserve(written.size());
+    for (const IniFile::Entry& entry : written) keys.push_back({entry.section, entry.key});
+    const IniValues ini = text.Read(keys);
+
     LoadedSettings loaded{current, std::nullopt};
     WindowState& state = loaded.state;
 
@@ -41,7 +48,7 @@ LoadedSettings LoadFrom(const IniText& ini, const std::string& mainSection, cons
 
 LoadedSettings LoadSettings(const std::filesystem::path& file, const std::string& mainSection,
                             const WindowState& current) {
-    // The file is read once; the 45 keys are looked up in memory.
+    // The file is read once, and its text passed over once for the 45 keys.
     return LoadFrom(IniFile(file).Contents(), mainSection, current);
 }
 

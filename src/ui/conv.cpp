@@ -179,7 +179,6 @@ void Tfrm_Converter::WirePage(int n) {
 
 void Tfrm_Converter::FormCreate() {
     setWindowTitle(windowTitle() + QStringLiteral(" 32"));
-    unitora::InitUnitTables();
     FillUnitLists();
 }
 

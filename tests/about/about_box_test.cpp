@@ -38,7 +38,6 @@ class AboutBoxTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { unitora::InitUnitTables(); }
 
     void texts_data();
     void texts();

@@ -188,6 +188,7 @@ void QueryStartTest::otherPagesKeptAndQueriedPageSavedAsTyped() {
     // The Length page already holds the query's value, in other units: only
     // the units change, and the conversion must follow them all the same.
     QVERIFY(WriteAll(file, "[Unitora]\nTabIndex=2\n" + Section(unitora::Length, 1, 0, "5") + volume + mass));
+    unitora::test::Replacements saves(file);
     UnitoraProgram program(file);
     QVERIFY(program.OpenQuery(QStringLiteral("5 km in mi")));
     auto& w = program.MainWindow();
@@ -203,7 +204,7 @@ void QueryStartTest::otherPagesKeptAndQueriedPageSavedAsTyped() {
     QVERIFY2(text.contains(Section(unitora::Length, km, mi, "5")), text.constData());
     QVERIFY2(text.contains(volume), text.constData());
     QVERIFY2(text.contains(mass), text.constData());
-    QCOMPARE(program.SaveCount(), 1);
+    QCOMPARE(saves.Count(), 1);
     QVERIFY(services.errors.isEmpty());
 }
 

@@ -30,6 +30,7 @@
 using unitora::test::CapturedStderr;
 using unitora::test::FakeServices;
 using unitora::test::ReadAll;
+using unitora::test::Replacements;
 using unitora::test::WriteAll;
 using unitora::ui::UnitoraProgram;
 
@@ -116,8 +117,10 @@ void StartupTest::creationPrecedesShowing() {
     QCOMPARE(program.MainWindow().windowTitle(), QStringLiteral("Unitora 32"));
     QVERIFY(!program.MainWindow().isVisible());
     // The About box already exists, hidden, with its creation's texts.
-    QVERIFY(!program.AboutBox().isVisible());
-    QCOMPARE(program.AboutBox().Label11->text(), QStringLiteral("32-bit"));
+    const auto* about = program.MainWindow().findChild<Tfrm_About*>(QStringLiteral("frm_About"));
+    QVERIFY(about);
+    QVERIFY(!about->isVisible());
+    QCOMPARE(about->Label11->text(), QStringLiteral("32-bit"));
     QCOMPARE(program.MainWindow().Pages[0].lst_In->count(), 24);
     QVERIFY(services.errors.isEmpty());
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("UNITORA.INI"))));
@@ -143,13 +146,14 @@ void StartupTest::everyWayOutSavesOnce() {
     FakeServices services;
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("UNITORA.INI"));
+    Replacements saves(file);
     UnitoraProgram program(file);
     QTimer::singleShot(50, &program.MainWindow(), [&] {
         program.MainWindow().Pages[2].txt_In->setText(QStringLiteral("7"));
         wayOut(program);
     });
     QCOMPARE(program.Run(), 0);
-    QCOMPARE(program.SaveCount(), 1);
+    QCOMPARE(saves.Count(), 1);
     const QByteArray text = ReadAll(file);
     QCOMPARE(text.count('='), 45);
     QVERIFY2(text.contains("[Volume]\nFormatIn=-1\nFormatOut=-1\nValueIn=7\n"), text.constData());
@@ -164,6 +168,7 @@ void StartupTest::exitWithTheWindowUpSavesOnceWithTheLastFrame() {
     FakeServices services;
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("UNITORA.INI"));
+    Replacements saves(file);
     {
         UnitoraProgram program(file);
         auto& w = program.MainWindow();
@@ -172,7 +177,7 @@ void StartupTest::exitWithTheWindowUpSavesOnceWithTheLastFrame() {
             w.Pages[1].txt_In->setText(QStringLiteral("42"));
             unitora::ui::UnplannedExit::RunAtExit();
             unitora::ui::UnplannedExit::RunAtExit();
-            QCOMPARE(program.SaveCount(), 1);
+            QCOMPARE(saves.Count(), 1);
             const QByteArray text = ReadAll(file);
             QVERIFY2(text.contains("[Area]\nFormatIn=-1\nFormatOut=-1\nValueIn=42\n"), text.constData());
             QVERIFY2(text.contains("FormTop=77\nFormLeft=123\n"), text.constData());
@@ -180,7 +185,7 @@ void StartupTest::exitWithTheWindowUpSavesOnceWithTheLastFrame() {
         });
         QCOMPARE(program.Run(), 0);
         // The normal way out finds the state saved already.
-        QCOMPARE(program.SaveCount(), 1);
+        QCOMPARE(saves.Count(), 1);
     }
     // A session-end save that holds the state counts too; the normal way
     // out, once begun, leaves exit() nothing to do.
@@ -188,17 +193,17 @@ void StartupTest::exitWithTheWindowUpSavesOnceWithTheLastFrame() {
     QTimer::singleShot(50, &program.MainWindow(), [&] {
         program.SessionEnding();
         unitora::ui::UnplannedExit::RunAtExit();
-        QCOMPARE(program.SaveCount(), 1);
+        QCOMPARE(saves.Count(), 2);
         program.MainWindow().Pages[2].txt_In->setText(QStringLiteral("7"));
         QCoreApplication::quit();
     });
     QCOMPARE(program.Run(), 0);
-    QCOMPARE(program.SaveCount(), 2);
+    QCOMPARE(saves.Count(), 3);
     // The typing after the cancelled session end is what the file holds.
     const QByteArray text = ReadAll(file);
     QVERIFY2(text.contains("[Volume]\nFormatIn=-1\nFormatOut=-1\nValueIn=7\n"), text.constData());
     unitora::ui::UnplannedExit::RunAtExit();
-    QCOMPARE(program.SaveCount(), 2);
+    QCOMPARE(saves.Count(), 3);
     QVERIFY(services.errors.isEmpty());
 }
 
@@ -281,12 +286,13 @@ void StartupTest::signalDuringAStartUpErrorBoxSavesOnceAndEnds() {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("UNITORA.INI"));
     QVERIFY(WriteAll(file, "[Unitora]\nTabIndex=13\n[Length]\nFormatIn=0\nFormatOut=1\nValueIn=5\n"));
+    Replacements saves(file);
     SignalIntoBox signal;
     UnitoraProgram program(file); // the load error's box opens in here
     QCOMPARE(signal.boxSeen, QStringLiteral("QMessageBox"));
     QVERIFY(!signal.boxOutlivedSignal);
     QCOMPARE(program.Run(), 0);
-    QCOMPARE(program.SaveCount(), 1);
+    QCOMPARE(saves.Count(), 1);
     QVERIFY(!program.MainWindow().isVisible());
     const QByteArray text = ReadAll(file);
     QCOMPARE(text.count('='), 45);
@@ -311,6 +317,7 @@ void StartupTest::signalWhileABoxIsOpenTakesTheNormalWayOut() {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("UNITORA.INI"));
     if (!writable) QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("UNITORA.INI")));
+    Replacements saves(file);
     UnitoraProgram program(file);
     SignalIntoBox signal;
     QTimer::singleShot(0, &program.MainWindow(), [&] {
@@ -321,13 +328,13 @@ void StartupTest::signalWhileABoxIsOpenTakesTheNormalWayOut() {
     QCOMPARE(program.Run(), 0);
     QVERIFY(!signal.boxSeen.isEmpty());
     QVERIFY(!signal.boxOutlivedSignal);
-    QCOMPARE(program.SaveCount(), 1);
     QVERIFY(QApplication::activeModalWidget() == nullptr);
-    if (writable) {
-        // The reset was not confirmed: the value stands.
-        QVERIFY(ReadAll(file).contains("[Length]\nFormatIn=-1\nFormatOut=-1\nValueIn=7\n"));
-        QCOMPARE(err.Text(), QByteArray());
-    }
+    // One save: the file replaced once, or the failed save's box and no
+    // second attempt, which would report on standard error.
+    QCOMPARE(err.Text(), QByteArray());
+    QCOMPARE(saves.Count(), writable ? 1 : 0);
+    // The reset was not confirmed: the value stands.
+    if (writable) QVERIFY(ReadAll(file).contains("[Length]\nFormatIn=-1\nFormatOut=-1\nValueIn=7\n"));
 }
 
 void StartupTest::signalWithAnUnwritableFileReportsOnStandardError() {
@@ -341,7 +348,7 @@ void StartupTest::signalWithAnUnwritableFileReportsOnStandardError() {
     CapturedStderr err;
     QCOMPARE(program.Run(), 0);
     QVERIFY2(boxes.boxSeen.isEmpty(), qPrintable(boxes.boxSeen));
-    QCOMPARE(program.SaveCount(), 1);
+    // One failed save, reported once.
     QCOMPARE(err.Text(), QByteArray("unitora: Unable to write to UNITORA.INI.\n"));
 }
 
@@ -376,14 +383,13 @@ void StartupTest::helpLibrariesWaitForTheFirstHelpCommand() {
     QTemporaryDir dir;
     UnitoraProgram program(dir.filePath(QStringLiteral("UNITORA.INI")));
     program.MainWindow().show();
-    QVERIFY(!unitora::ui::HelpModuleLoaded());
+    QVERIFY(!Loaded("libunitora-help"));
     QVERIFY(!Loaded("libQt6Help"));
     QVERIFY(!Loaded("libQt6Sql"));
 
-    unitora::ui::SetApplicationHelpFile(QStringLiteral("UNITORA.HLP"));
     QCOMPARE(unitora::ui::GiveHelpCommand(&program.MainWindow(), unitora::ui::HelpCommand::Contents),
              QString());
-    QVERIFY(unitora::ui::HelpModuleLoaded());
+    QVERIFY(Loaded("libunitora-help"));
     QVERIFY(Loaded("libQt6Help"));
     QWidget* help = nullptr;
     for (QWidget* window : QApplication::topLevelWidgets())

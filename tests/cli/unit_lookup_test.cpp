@@ -23,7 +23,10 @@ TEST(UnitAliases, EverySpellingFindsItsOwnUnitAndNoOther) {
             const auto check = [&](std::string_view alias) {
                 ASSERT_FALSE(alias.empty()) << table[i].Name << ": an empty alias";
                 EXPECT_EQ(FindUnitIn(category, alias), index) << "'" << alias << "' of " << table[i].Name;
-                EXPECT_EQ(MatchingUnitsIn(category, alias), std::vector<int>{index})
+                std::vector<int> matching;
+                for (const UnitMatch& match : MatchUnit(alias))
+                    if (match.category == category) matching.push_back(match.unit);
+                EXPECT_EQ(matching, std::vector<int>{index})
                     << "'" << alias << "' must mean " << table[i].Name << " alone in "
                     << CategoryName(category);
                 // Anywhere else it may name a unit of another category only.

@@ -144,6 +144,46 @@ TEST(DecimalDigits, ExactTiesRoundToEven) {
     }
 }
 
+// The inverse of an odd number modulo 2^128 (Newton's iteration).
+U128 InverseOf(U128 odd) {
+    U128 x = odd;
+    for (int i = 0; i < 7; ++i) x *= 2 - odd * x;
+    return x;
+}
+
+TEST(DecimalDigits, FractionsAFewUnitsFromTheHalf) {
+    // At scale s <= 55 the power of ten is exact, so X = m * 5^s / 2^e is
+    // computed exactly: m solved modulo 2^e gives X a fraction of exactly
+    // 1/2 + k units of 2^-64 (plus less than a unit below them), the values
+    // on either side of the edges where the exact printing takes over.
+    std::mt19937_64 random(11);
+    int made = 0;
+    for (int s = 25; s <= 27; ++s) {
+        U128 fivePower = 1;
+        for (int i = 0; i < s; ++i) fivePower *= 5;
+        const U128 inverse = InverseOf(fivePower);
+        for (int e = 64; e <= 70; ++e) {
+            const U128 mask = (U128{1} << e) - 1;
+            for (int k = -3; k <= 3; ++k) {
+                for (int trial = 0; trial < 300; ++trial) {
+                    const U128 below = e > 64 ? random() & ((U128{1} << (e - 64)) - 1) : 0;
+                    const U128 fraction = (U128{1} << (e - 1)) + (static_cast<U128>(k) << (e - 64)) + below;
+                    const U128 m = fraction * inverse & mask;
+                    if (m >> 64 != 0 || (m >> 63) == 0) continue; // not a 64-bit significand
+                    const long double x = std::ldexp(static_cast<long double>(static_cast<std::uint64_t>(m)) *
+                                                         static_cast<long double>(fivePower),
+                                                     -e);
+                    if (x < 1e17L || x >= 1e18L) continue; // another scale's value
+                    ++made;
+                    ExpectSameDigits(
+                        std::ldexp(static_cast<long double>(static_cast<std::uint64_t>(m)), -e - s));
+                }
+            }
+        }
+    }
+    EXPECT_GT(made, 1000);
+}
+
 TEST(DecimalDigits, RandomBitPatterns) {
     std::mt19937_64 random(9);
     for (int i = 0; i < 300000; ++i) {

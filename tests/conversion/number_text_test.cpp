@@ -326,6 +326,9 @@ TEST(Format, TwoRoundingsInTurn) {
     EXPECT_EQ(FormatResult(tieDown, Point), "1.23456789E18");
     // Below the tie the 18th digit is not reached.
     EXPECT_EQ(FormatResult(static_cast<long double>(UINT64_C(1234567890499999994)), Point), "1.23456789E18");
+    // The same tie below 10^18, where the 18 digits are the integer part
+    // itself, exactly: ...49999999|.5 rounds to even, up to ...50000000.
+    EXPECT_EQ(FormatResult(123456789049999999.5L, Point), "1.234567891E17");
 }
 
 TEST(Format, CommaAndMultiByteMarks) {

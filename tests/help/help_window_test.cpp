@@ -1,6 +1,12 @@
 // The help layer: each Help command opens the one help window in the state
 // it asks for, against the collection built from help/; a missing or broken
 // collection shows the window's own message.
+//
+// Tests that need the help's folders to themselves run in a copy of this
+// test placed in a fresh folder outside the build tree: there the program's
+// own search looks beside the executable first and never into the build
+// tree, so what such a test puts beside the copy (or takes away) is what the
+// help finds.
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFile>
@@ -11,6 +17,7 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QPointer>
+#include <QProcess>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -54,6 +61,32 @@ QString Escaped(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toHtmlEscaped();
 }
 
+// Set for a copy of this test: the folder of the collection built from help/.
+constexpr char BuiltHelpVariable[] = "UNITORA_TEST_BUILT_HELP";
+
+bool IsACopy() { return qEnvironmentVariableIsSet(BuiltHelpVariable); }
+
+// The folder a copy's help is looked for in first: its own.
+QString OwnFolder() { return QCoreApplication::applicationDirPath(); }
+
+const char* const HelpFiles[] = {"unitora.qhc", "unitora.qch"};
+
+// Puts the built collection and its pages (or takes them away) beside the
+// copy, as an installation would.
+bool PutHelp(const QString& builtFolder) {
+    for (const char* file : HelpFiles)
+        if (!QFile::copy(builtFolder + QLatin1Char('/') + QLatin1String(file),
+                         QDir(OwnFolder()).filePath(QLatin1String(file))))
+            return false;
+    return true;
+}
+
+bool TakeHelpAway() {
+    for (const char* file : HelpFiles)
+        if (!QFile::remove(QDir(OwnFolder()).filePath(QLatin1String(file)))) return false;
+    return true;
+}
+
 } // namespace
 
 class HelpWindowTest : public QObject {
@@ -61,7 +94,6 @@ class HelpWindowTest : public QObject {
 
 private slots:
     void initTestCase();
-    void init();
     void cleanup();
 
     void contentsOpensTheContentsPage();
@@ -81,7 +113,6 @@ private slots:
     void missingHelpFileShowsAMessage();
     void unreadableCollectionShowsAMessage_data();
     void unreadableCollectionShowsAMessage();
-    void unnamedHelpFileShowsAMessage();
     void helpFileThatIsNoRegularFileIsNeverOpened_data();
     void helpFileThatIsNoRegularFileIsNeverOpened();
     void pagesKeepTheirPaperUnderADarkPalette();
@@ -92,6 +123,10 @@ private slots:
     void oneClickOpensATopicOrAKeyword();
 
 private:
+    // Runs the current test (and row) in a copy of this test; fails unless
+    // the copy passes.
+    void RunInACopy();
+
     QString builtCollection_;
 };
 
@@ -133,21 +168,36 @@ bool ClickLink(QTextBrowser* page, const QString& text) {
 } // namespace
 
 void HelpWindowTest::initTestCase() {
-    unitora::InitUnitTables();
-    unitora::ui::SetHelpFile(QStringLiteral("UNITORA.HLP"));
+    if (IsACopy()) {
+        builtCollection_ = qEnvironmentVariable(BuiltHelpVariable) + QStringLiteral("/unitora.qhc");
+        if (!unitora::ui::HelpCollectionFile().isEmpty())
+            QSKIP("a help collection installed on this machine is found before any beside the test");
+        return;
+    }
     builtCollection_ = unitora::ui::HelpCollectionFile();
     QVERIFY2(!builtCollection_.isEmpty(), "the help collection was not built");
     QVERIFY(builtCollection_.endsWith(QStringLiteral("/help/unitora.qhc")));
 }
 
-void HelpWindowTest::init() {
-    unitora::ui::SetHelpFile(QStringLiteral("UNITORA.HLP"));
-    unitora::ui::SetHelpSearchPath({});
-}
+void HelpWindowTest::cleanup() { delete unitora::ui::HelpWindow(); }
 
-void HelpWindowTest::cleanup() {
-    delete unitora::ui::HelpWindow();
-    unitora::ui::SetHelpSearchPath({});
+void HelpWindowTest::RunInACopy() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString self = QCoreApplication::applicationFilePath();
+    const QString copy = folder.filePath(QFileInfo(self).fileName());
+    QVERIFY(QFile::copy(self, copy));
+    QString test = QLatin1String(QTest::currentTestFunction());
+    if (QTest::currentDataTag()) test += QLatin1Char(':') + QLatin1String(QTest::currentDataTag());
+    QProcess run;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QLatin1String(BuiltHelpVariable), QFileInfo(builtCollection_).absolutePath());
+    run.setProcessEnvironment(environment);
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(copy, {test});
+    QVERIFY2(run.waitForFinished(120000), "the copy of the test did not end");
+    const QByteArray output = run.readAll();
+    QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, output.constData());
 }
 
 void HelpWindowTest::contentsOpensTheContentsPage() {
@@ -362,22 +412,17 @@ void HelpWindowTest::referencePageListsEveryUnitOfTheTables() {
 }
 
 void HelpWindowTest::collectionWorksWhenMovedElsewhere() {
+    if (!IsACopy()) return RunInACopy();
     // An installed copy lives far from the build tree: the collection must
     // find its pages beside itself.
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    const QString built = QFileInfo(builtCollection_).absolutePath();
-    for (const char* file : {"unitora.qhc", "unitora.qch"})
-        QVERIFY(QFile::copy(built + QLatin1Char('/') + QLatin1String(file),
-                            folder.filePath(QLatin1String(file))));
-    unitora::ui::SetHelpSearchPath({folder.path()});
-    QCOMPARE(unitora::ui::HelpCollectionFile(), folder.filePath(QStringLiteral("unitora.qhc")));
+    QVERIFY(PutHelp(QFileInfo(builtCollection_).absolutePath()));
+    QCOMPARE(unitora::ui::HelpCollectionFile(), QDir(OwnFolder()).filePath(QStringLiteral("unitora.qhc")));
     {
         QHelpEngineCore engine(unitora::ui::HelpCollectionFile());
         engine.setReadOnly(true);
         QVERIFY(engine.setupData());
         QCOMPARE(QFileInfo(engine.documentationFileName(Namespace)).absolutePath(),
-                 QFileInfo(folder.path()).absoluteFilePath());
+                 QFileInfo(OwnFolder()).absoluteFilePath());
     }
     unitora::ui::OpenHelp(nullptr, HelpCommand::HelpOnHelp);
     QVERIFY(PageText().contains(QStringLiteral("Using the help window")));
@@ -391,13 +436,14 @@ void HelpWindowTest::missingHelpFileShowsAMessage_data() {
 }
 
 void HelpWindowTest::missingHelpFileShowsAMessage() {
+    if (!IsACopy()) return RunInACopy();
     QFETCH(int, command);
     // The help worked before and its files went away since.
+    const QString built = QFileInfo(builtCollection_).absolutePath();
+    QVERIFY(PutHelp(built));
     unitora::ui::OpenHelp(nullptr, HelpCommand::Contents);
     QVERIFY(PageText().contains(QStringLiteral("Unitora Help")));
-    QTemporaryDir empty;
-    QVERIFY(empty.isValid());
-    unitora::ui::SetHelpSearchPath({empty.path()});
+    QVERIFY(TakeHelpAway());
     QCOMPARE(unitora::ui::HelpCollectionFile(), QString());
     unitora::ui::OpenHelp(nullptr, HelpCommand(command));
     QWidget* window = unitora::ui::HelpWindow();
@@ -405,11 +451,11 @@ void HelpWindowTest::missingHelpFileShowsAMessage() {
     const QString text = PageText();
     QVERIFY2(text.contains(QStringLiteral("Help is not available")), qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("UNITORA.HLP cannot be found")));
-    QVERIFY(text.contains(empty.path()));
+    QVERIFY(text.contains(OwnFolder()));
     QVERIFY(!Part<QTabWidget>("helpTabs")->isEnabled());
 
     // Once the help is back, the same window shows it.
-    unitora::ui::SetHelpSearchPath({});
+    QVERIFY(PutHelp(built));
     unitora::ui::OpenHelp(nullptr, HelpCommand::Contents);
     QCOMPARE(unitora::ui::HelpWindow(), window);
     QVERIFY(PageText().contains(QStringLiteral("Unitora Help")));
@@ -425,10 +471,10 @@ void HelpWindowTest::unreadableCollectionShowsAMessage_data() {
 }
 
 void HelpWindowTest::unreadableCollectionShowsAMessage() {
+    if (!IsACopy()) return RunInACopy();
     QFETCH(QByteArray, collection);
     QFETCH(bool, withPages);
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
+    const QDir folder(OwnFolder());
     const QString target = folder.filePath(QStringLiteral("unitora.qhc"));
     if (!withPages) {
         QVERIFY(QFile::copy(builtCollection_, target));
@@ -441,19 +487,10 @@ void HelpWindowTest::unreadableCollectionShowsAMessage() {
         QVERIFY(QFile::copy(built + QStringLiteral("/unitora.qch"),
                             folder.filePath(QStringLiteral("unitora.qch"))));
     }
-    unitora::ui::SetHelpSearchPath({folder.path()});
     unitora::ui::OpenHelp(nullptr, HelpCommand::Contents);
     const QString text = PageText();
     QVERIFY2(text.contains(QStringLiteral("UNITORA.HLP cannot be read")), qPrintable(text));
     QVERIFY(text.contains(target));
-    QVERIFY(!Part<QTabWidget>("helpTabs")->isEnabled());
-}
-
-void HelpWindowTest::unnamedHelpFileShowsAMessage() {
-    unitora::ui::SetHelpFile(QString());
-    unitora::ui::OpenHelp(nullptr, HelpCommand::PartialKey);
-    const QString text = PageText();
-    QVERIFY2(text.contains(QStringLiteral("without the name of its help file")), qPrintable(text));
     QVERIFY(!Part<QTabWidget>("helpTabs")->isEnabled());
 }
 
@@ -504,18 +541,17 @@ void HelpWindowTest::helpFileThatIsNoRegularFileIsNeverOpened_data() {
 }
 
 void HelpWindowTest::helpFileThatIsNoRegularFileIsNeverOpened() {
+    if (!IsACopy()) return RunInACopy();
     QFETCH(QString, fifo);
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
+    const QDir folder(OwnFolder());
     const QString built = QFileInfo(builtCollection_).absolutePath();
-    for (const char* file : {"unitora.qhc", "unitora.qch"}) {
+    for (const char* file : HelpFiles) {
         const QString target = folder.filePath(QLatin1String(file));
         if (fifo == QLatin1String(file))
             QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0600), 0);
         else
             QVERIFY(QFile::copy(built + QLatin1Char('/') + QLatin1String(file), target));
     }
-    unitora::ui::SetHelpSearchPath({folder.path()});
     FifoReaderWatch watch({folder.filePath(fifo)});
     for (HelpCommand command : {HelpCommand::Contents, HelpCommand::PartialKey, HelpCommand::HelpOnHelp}) {
         unitora::ui::OpenHelp(nullptr, command);

@@ -20,7 +20,6 @@ private slots:
     }
 
     void theMessageNamesTheDriverAndItsPackageInOneSentence() {
-        unitora::ui::SetHelpFile(QStringLiteral("UNITORA.HLP"));
         QVERIFY2(!unitora::ui::HelpCollectionFile().isEmpty(), "the help collection was not built");
         unitora::ui::OpenHelp(nullptr, unitora::ui::HelpCommand::Contents);
         QWidget* window = unitora::ui::HelpWindow();

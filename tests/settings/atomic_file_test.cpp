@@ -24,12 +24,14 @@
 #include <vector>
 
 #include "support/temp_folder_fixture.h"
+#include "write_key.h"
 
 namespace unitora {
 namespace {
 
 namespace fs = std::filesystem;
 using testing::TempFolderTest;
+using testing::WriteKey;
 
 class TemporaryFileTest : public TempFolderTest {
 protected:
@@ -96,7 +98,7 @@ TEST_F(TemporaryFileTest, LeftoversOfKilledWritesGoLiveAndRecentOnesStay) {
         }
         if (c.stays) staying.insert(c.name);
     }
-    EXPECT_TRUE(IniFile(File()).WriteInteger("Unitora", "TabIndex", 4).Ok());
+    EXPECT_TRUE(WriteKey(IniFile(File()), "Unitora", "TabIndex", "4").Ok());
     EXPECT_EQ(Names(Dir()), staying);
     EXPECT_EQ(ReadBytes(File()), "[Unitora]\nTabIndex=4\n");
 }
@@ -127,7 +129,7 @@ std::optional<pid_t> WriterHeldBeforeItsRename(const fs::path& file, const std::
     if (child == 0) {
         ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
         ::raise(SIGSTOP);
-        ::_exit(IniFile(file).WriteString("Length", "ValueIn", value).Ok() ? 0 : 1);
+        ::_exit(WriteKey(IniFile(file), "Length", "ValueIn", value).Ok() ? 0 : 1);
     }
     int status = 0;
     if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFSTOPPED(status)) return std::nullopt;
@@ -185,7 +187,7 @@ TEST_F(TemporaryFileTest, AnInstanceInAnotherPidNamespaceLeavesALiveWriteAlone) 
 
     const std::optional<int> other = InNewPidNamespace([&] {
         if (::getpid() != 1) return 3;
-        return IniFile(File()).WriteString("Area", "ValueIn", "7").Ok() ? 0 : 2;
+        return WriteKey(IniFile(File()), "Area", "ValueIn", "7").Ok() ? 0 : 2;
     });
     ::ptrace(PTRACE_DETACH, *writer, nullptr, nullptr);
     int status = 0;

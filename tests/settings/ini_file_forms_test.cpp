@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/temp_folder_fixture.h"
+#include "write_key.h"
 
 namespace unitora {
 namespace {
@@ -18,6 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 using testing::TempFolderTest;
+using testing::WriteKey;
 
 // The test's own encoders, for text given as UTF-16 code units.
 std::string Utf8Bytes(std::u16string_view text) {
@@ -193,7 +195,7 @@ TEST_F(IniFileFormTest, BrokenUtf16ReadsAsTheReplacementCharacter) {
         IniFile ini(File());
         EXPECT_EQ(ini.ReadString("S", "k", "-"), c.value);
         EXPECT_EQ(IniText(c.bytes).ReadString("S", "k", "-"), c.value);
-        EXPECT_TRUE(ini.WriteInteger("S", "j", 2).Ok());
+        EXPECT_TRUE(WriteKey(ini, "S", "j", "2").Ok());
         EXPECT_EQ(ReadBytes(File()), c.afterWrite);
     }
 }

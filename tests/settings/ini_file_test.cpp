@@ -15,6 +15,7 @@
 
 #include "file_size_limit.h"
 #include "support/temp_folder_fixture.h"
+#include "write_key.h"
 
 namespace unitora {
 namespace {
@@ -23,6 +24,7 @@ namespace fs = std::filesystem;
 using namespace std::string_literals;
 using testing::FileSizeLimit;
 using testing::TempFolderTest;
+using testing::WriteKey;
 
 // ---- the integer text rule ----------------------------------------------
 
@@ -139,7 +141,7 @@ TEST_F(IniFileTest, NewFileGetsTheModeTheUmaskLeaves) {
     for (const mode_t mask : {mode_t{022}, mode_t{027}, mode_t{077}}) {
         const mode_t saved = ::umask(mask);
         const fs::path path = Dir() / ("umask" + std::to_string(mask)) / "UNITORA.INI";
-        EXPECT_TRUE(IniFile(path).WriteInteger("Unitora", "TabIndex", 1).Ok());
+        EXPECT_TRUE(WriteKey(IniFile(path), "Unitora", "TabIndex", "1").Ok());
         ::umask(saved);
         struct stat info {};
         ASSERT_EQ(::stat(path.c_str(), &info), 0);
@@ -150,7 +152,7 @@ TEST_F(IniFileTest, NewFileGetsTheModeTheUmaskLeaves) {
 TEST_F(IniFileTest, FirstWriteCreatesTheFolders) {
     const fs::path path = Dir() / "a" / "b" / "UNITORA.INI";
     IniFile ini(path);
-    EXPECT_TRUE(ini.WriteInteger("Unitora", "TabIndex", -1).Ok());
+    EXPECT_TRUE(WriteKey(ini, "Unitora", "TabIndex", "-1").Ok());
     EXPECT_EQ(ReadBytes(path), "[Unitora]\nTabIndex=-1\n");
     EXPECT_EQ(Names(path.parent_path()), std::set<std::string>{"UNITORA.INI"});
 }
@@ -186,11 +188,11 @@ TEST_F(IniFileTest, WritesReplaceInPlaceAddAtSectionEndAndKeepForeignLines) {
                "[Other]\n"
                "x = y\n");
     IniFile ini(File());
-    EXPECT_TRUE(ini.WriteInteger("Unitora", "TabIndex", 5).Ok());
-    EXPECT_TRUE(ini.WriteInteger("Unitora", "FormTop", 7).Ok());
-    EXPECT_TRUE(ini.WriteString("Length", "ValueIn", "2").Ok());
-    EXPECT_TRUE(ini.WriteBool("Area", "IsMaximized", true).Ok());
-    EXPECT_TRUE(ini.WriteString("other", "X", "z").Ok());
+    EXPECT_TRUE(WriteKey(ini, "Unitora", "TabIndex", "5").Ok());
+    EXPECT_TRUE(WriteKey(ini, "Unitora", "FormTop", "7").Ok());
+    EXPECT_TRUE(WriteKey(ini, "Length", "ValueIn", "2").Ok());
+    EXPECT_TRUE(WriteKey(ini, "Area", "IsMaximized", "1").Ok());
+    EXPECT_TRUE(WriteKey(ini, "other", "X", "z").Ok());
     EXPECT_EQ(ReadBytes(File()),
               "; my settings\n"
               "[Unitora]\n"
@@ -215,9 +217,9 @@ TEST_F(IniFileTest, CrLfFileAndOddLetterCaseReadAndKeepTheirLineEnds) {
     EXPECT_EQ(ini.ReadInteger("Unitora", "TabIndex", 0), 5);
     EXPECT_EQ(ini.ReadInteger("UNITORA", "FormTop", 0), -7);
     EXPECT_EQ(ini.ReadInteger("Unitora", "FormLeft", 9), 9);
-    EXPECT_TRUE(ini.WriteInteger("Unitora", "TabIndex", 6).Ok());
-    EXPECT_TRUE(ini.WriteInteger("Unitora", "FormLeft", 1).Ok());
-    EXPECT_TRUE(ini.WriteString("Length", "ValueIn", "a\r\nb").Ok());
+    EXPECT_TRUE(WriteKey(ini, "Unitora", "TabIndex", "6").Ok());
+    EXPECT_TRUE(WriteKey(ini, "Unitora", "FormLeft", "1").Ok());
+    EXPECT_TRUE(WriteKey(ini, "Length", "ValueIn", "a\r\nb").Ok());
     EXPECT_EQ(ReadBytes(File()),
               "[uNiToRa]\r\n  tabindex =6\r\nFORMTOP\t=\t-7\r\nFormLeft=1\r\n"
               "[Length]\r\nValueIn=\\\"a\\r\\nb\"\r\n");
@@ -240,7 +242,7 @@ TEST_F(IniFileTest, UnterminatedLastLineIsCompletedBeforeAnAddedLine) {
     };
     for (const auto& c : cases) {
         WriteBytes(File(), c.before);
-        EXPECT_TRUE(IniFile(File()).WriteInteger("S", "j", 2).Ok());
+        EXPECT_TRUE(WriteKey(IniFile(File()), "S", "j", "2").Ok());
         EXPECT_EQ(ReadBytes(File()), c.after) << c.before;
     }
 }
@@ -250,8 +252,8 @@ TEST_F(IniFileTest, FirstSectionAndFirstKeyOfANameCount) {
     IniFile ini(File());
     EXPECT_EQ(ini.ReadString("A", "k", ""), "1");
     EXPECT_EQ(ini.ReadString("A", "j", "none"), "none");
-    EXPECT_TRUE(ini.WriteInteger("A", "k", 9).Ok());
-    EXPECT_TRUE(ini.WriteInteger("A", "j", 5).Ok());
+    EXPECT_TRUE(WriteKey(ini, "A", "k", "9").Ok());
+    EXPECT_TRUE(WriteKey(ini, "A", "j", "5").Ok());
     EXPECT_EQ(ReadBytes(File()), "k=0\n[A]\nk=9\nk=2\nj=5\n[a]\nk=3\nj=4\n");
 }
 
@@ -268,9 +270,9 @@ TEST_F(IniFileTest, ValuesWithLineBreaksAndQuotesDoNotDisturbTheirNeighbours) {
         std::string(3000, '\n'),
     };
     for (const auto& value : values) {
-        EXPECT_TRUE(ini.WriteString("Length", "ValueIn", value).Ok());
-        EXPECT_TRUE(ini.WriteInteger("Length", "FormatIn", 1).Ok());
-        EXPECT_TRUE(ini.WriteString("Area", "ValueIn", "after").Ok());
+        EXPECT_TRUE(WriteKey(ini, "Length", "ValueIn", value).Ok());
+        EXPECT_TRUE(WriteKey(ini, "Length", "FormatIn", "1").Ok());
+        EXPECT_TRUE(WriteKey(ini, "Area", "ValueIn", "after").Ok());
         EXPECT_EQ(ini.ReadString("Length", "ValueIn", "?"), value.substr(0, 1023));
         EXPECT_EQ(ini.ReadInteger("Length", "FormatIn", -1), 1);
         EXPECT_EQ(ini.ReadString("Area", "ValueIn", "?"), "after");
@@ -286,9 +288,9 @@ TEST_F(IniFileTest, LongValuesComeBackAsTheirFirst1023Characters) {
     const std::string ascii(1500, '7');
     std::string accented;
     for (int i = 0; i < 1500; ++i) accented += "\xC3\xA9";
-    EXPECT_TRUE(ini.WriteString("Length", "ValueIn", ascii).Ok());
-    EXPECT_TRUE(ini.WriteString("Area", "ValueIn", accented).Ok());
-    EXPECT_TRUE(ini.WriteString("Volume", "ValueIn", "\"" + ascii + "\n\"").Ok());
+    EXPECT_TRUE(WriteKey(ini, "Length", "ValueIn", ascii).Ok());
+    EXPECT_TRUE(WriteKey(ini, "Area", "ValueIn", accented).Ok());
+    EXPECT_TRUE(WriteKey(ini, "Volume", "ValueIn", "\"" + ascii + "\n\"").Ok());
     EXPECT_EQ(ini.ReadString("Length", "ValueIn", ""), ascii.substr(0, 1023));
     EXPECT_EQ(ini.ReadString("Area", "ValueIn", ""), accented.substr(0, 2046));
     EXPECT_EQ(ini.ReadString("Volume", "ValueIn", ""), "\"" + ascii.substr(0, 1022));
@@ -309,7 +311,7 @@ TEST_F(IniFileTest, ReadsThroughNulsBadUtf8AndHugeLines) {
     EXPECT_EQ(ini.ReadInteger("Unitora", "TabIndex", 0), 4);
     EXPECT_EQ(ini.ReadString("Unitora", "ValueIn", ""), "\xFF\0\xC3"s);
     EXPECT_EQ(ini.ReadString("Unitora", "FormTop", "d"), "d");
-    EXPECT_TRUE(ini.WriteInteger("Unitora", "FormTop", 3).Ok());
+    EXPECT_TRUE(WriteKey(ini, "Unitora", "FormTop", "3").Ok());
     EXPECT_EQ(ReadBytes(File()), contents + "FormTop=3\n");
 }
 
@@ -363,9 +365,9 @@ TEST_F(IniFileTest, NamesTheSyntaxCannotHoldAreRefused) {
     for (const Case& c : cases) {
         if (c.valid) continue;
         if (c.kind == IniName::Section)
-            EXPECT_DEATH((void)ini.WriteString(c.name, "k", "v"), "ValidIniName") << c.name;
+            EXPECT_DEATH((void)WriteKey(ini, c.name, "k", "v"), "ValidIniName") << c.name;
         else
-            EXPECT_DEATH((void)ini.WriteString("S", c.name, "v"), "ValidIniName") << c.name;
+            EXPECT_DEATH((void)WriteKey(ini, "S", c.name, "v"), "ValidIniName") << c.name;
     }
     EXPECT_FALSE(fs::exists(File()));
 #endif
@@ -377,7 +379,7 @@ TEST_F(IniFileTest, ReplacementKeepsTheFileModeAndFollowsASymbolicLink) {
     WriteBytes(real, "[S]\nk=1\n");
     ASSERT_EQ(::chmod(real.c_str(), 0640), 0);
     fs::create_symlink(real, File());
-    EXPECT_TRUE(IniFile(File()).WriteInteger("S", "k", 2).Ok());
+    EXPECT_TRUE(WriteKey(IniFile(File()), "S", "k", "2").Ok());
     EXPECT_TRUE(fs::is_symlink(File()));
     EXPECT_EQ(ReadBytes(real), "[S]\nk=2\n");
     struct stat info {};
@@ -398,7 +400,7 @@ TEST_F(IniFileTest, SeveralKeysInOneAccessGiveTheFileOfOneByOneOrNothing) {
     fs::create_directories(atOnce.parent_path());
     WriteBytes(oneByOne, initial);
     WriteBytes(atOnce, initial);
-    for (const auto& e : entries) EXPECT_TRUE(IniFile(oneByOne).WriteString(e.section, e.key, e.value).Ok());
+    for (const auto& e : entries) EXPECT_TRUE(WriteKey(IniFile(oneByOne), e.section, e.key, e.value).Ok());
     EXPECT_TRUE(IniFile(atOnce).WriteEntries(entries).Ok());
     EXPECT_EQ(ReadBytes(atOnce), ReadBytes(oneByOne));
 
@@ -414,7 +416,8 @@ TEST_F(IniFileTest, SeveralKeysInOneAccessGiveTheFileOfOneByOneOrNothing) {
     EXPECT_EQ(Names(atOnce.parent_path()), std::set<std::string>{"UNITORA.INI"});
 }
 
-// The contents read once in memory give what the file gives key by key.
+// The contents read once in memory give what the file gives key by key, and
+// many keys found in one pass give what each gives found alone.
 TEST_F(IniFileTest, InMemoryReadsAgreeWithTheFile) {
     const std::string texts[] = {
         "\xEF\xBB\xBF[Unitora]\r\nTabIndex = 3 \r\n",
@@ -429,10 +432,22 @@ TEST_F(IniFileTest, InMemoryReadsAgreeWithTheFile) {
         WriteBytes(File(), text);
         const IniFile file(File());
         const IniText memory(text);
+        std::vector<IniKeyName> keys;
         for (const char* section : {"s", "S", "t", "x", "Unitora", "unitora "})
-            for (const char* key : {"k", "K", "j k", "TabIndex", "other"})
+            for (const char* key : {"k", "K", "j k", "TabIndex", "other"}) {
                 EXPECT_EQ(memory.ReadString(section, key, "-"), file.ReadString(section, key, "-"))
                     << text << " [" << section << "] " << key;
+                keys.push_back({section, key});
+            }
+        const IniValues together = memory.Read(keys);
+        const std::vector<std::optional<std::string>> stored = FindIniValues(text, keys);
+        ASSERT_EQ(stored.size(), keys.size());
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            const auto [section, key] = keys[i];
+            EXPECT_EQ(stored[i], FindIniValue(text, section, key)) << text << " [" << section << "] " << key;
+            EXPECT_EQ(together.ReadString(section, key, "-"), memory.ReadString(section, key, "-"))
+                << text << " [" << section << "] " << key;
+        }
     }
 }
 
@@ -443,7 +458,7 @@ TEST_F(IniFileTest, WriteUnderARegularFileFailsWithTheFileName) {
     WriteBytes(blocker, "not a folder");
     for (const std::string& name : std::vector<std::string>{"UNITORA.INI", "other.ini"}) {
         IniFile ini(blocker / name);
-        EXPECT_EQ(ini.WriteInteger("Unitora", "TabIndex", 1).error, "Unable to write to " + name);
+        EXPECT_EQ(WriteKey(ini, "Unitora", "TabIndex", "1").error, "Unable to write to " + name);
     }
     EXPECT_EQ(ReadBytes(blocker), "not a folder");
     EXPECT_EQ(Names(Dir()), std::set<std::string>{"blocker"});
@@ -456,8 +471,8 @@ TEST_F(IniFileTest, FullDiskLeavesTheOldFileByteIdenticalAndNoTemporary) {
     {
         FileSizeLimit limit(old.size() + 16);
         ASSERT_TRUE(limit.Active());
-        EXPECT_FALSE(ini.WriteString("Unitora", "TabIndex", std::string(100, '1')).Ok());
-        EXPECT_FALSE(ini.WriteString("Length", "ValueIn", std::string(100, '2')).Ok());
+        EXPECT_FALSE(WriteKey(ini, "Unitora", "TabIndex", std::string(100, '1')).Ok());
+        EXPECT_FALSE(WriteKey(ini, "Length", "ValueIn", std::string(100, '2')).Ok());
     }
     EXPECT_EQ(ReadBytes(File()), old);
     EXPECT_EQ(Names(Dir()), std::set<std::string>{"UNITORA.INI"});
@@ -467,7 +482,7 @@ TEST_F(IniFileTest, SettingsPathThatIsAFolderIsNotReplaced) {
     fs::create_directory(File());
     IniFile ini(File());
     EXPECT_EQ(ini.ReadInteger("Unitora", "TabIndex", 4), 4);
-    EXPECT_FALSE(ini.WriteInteger("Unitora", "TabIndex", 1).Ok());
+    EXPECT_FALSE(WriteKey(ini, "Unitora", "TabIndex", "1").Ok());
     EXPECT_TRUE(fs::is_directory(File()));
     EXPECT_EQ(Names(Dir()), std::set<std::string>{"UNITORA.INI"});
 }
@@ -510,7 +525,7 @@ std::string AsOrdinaryUser(const fs::path& dir, const std::function<std::string(
 }
 
 std::string WriteFails(const fs::path& file) {
-    return IniFile(file).WriteInteger("Unitora", "TabIndex", 4).Ok() ? "written" : "";
+    return WriteKey(IniFile(file), "Unitora", "TabIndex", "4").Ok() ? "written" : "";
 }
 
 TEST_F(IniFileTest, FileItsUserMayNotWriteKeepsItsContents) {
@@ -536,7 +551,7 @@ TEST_F(IniFileTest, ReadOnlyFolderWritesAWritableFileInPlaceOnly) {
             if (::chmod(Dir().c_str(), 0555) != 0) return "chmod failed";
             if (!MakeFolderReadOnly()) return "folder still writable";
             if (mode == 0444) return WriteFails(File());
-            EXPECT_TRUE(IniFile(File()).WriteInteger("Unitora", "TabIndex", 4).Ok());
+            EXPECT_TRUE(WriteKey(IniFile(File()), "Unitora", "TabIndex", "4").Ok());
             return "";
         });
         EXPECT_EQ(outcome, "") << std::oct << mode;
@@ -554,7 +569,7 @@ TEST_F(IniFileTest, ReplacementKeepsTheFileOwnerAndGroup) {
     WriteBytes(File(), "[Unitora]\nTabIndex=3\n");
     ASSERT_EQ(::chown(File().c_str(), 65534, 65534), 0);
     ASSERT_EQ(::chmod(File().c_str(), 0600), 0);
-    EXPECT_TRUE(IniFile(File()).WriteInteger("Unitora", "TabIndex", 4).Ok());
+    EXPECT_TRUE(WriteKey(IniFile(File()), "Unitora", "TabIndex", "4").Ok());
     struct stat info {};
     ASSERT_EQ(::stat(File().c_str(), &info), 0);
     EXPECT_EQ(info.st_uid, 65534u);
@@ -566,14 +581,14 @@ TEST_F(IniFileTest, ReplacementKeepsTheFileOwnerAndGroup) {
 TEST_F(IniFileTest, DanglingLinkCreatesItsTarget) {
     // A relative link, to a folder not there yet.
     fs::create_symlink(fs::path("dotfiles") / "unitora.ini", File());
-    EXPECT_TRUE(IniFile(File()).WriteInteger("Unitora", "TabIndex", 4).Ok());
+    EXPECT_TRUE(WriteKey(IniFile(File()), "Unitora", "TabIndex", "4").Ok());
     EXPECT_TRUE(fs::is_symlink(File()));
     EXPECT_EQ(ReadBytes(Dir() / "dotfiles" / "unitora.ini"), "[Unitora]\nTabIndex=4\n");
     EXPECT_EQ(IniFile(File()).ReadInteger("Unitora", "TabIndex", 0), 4);
     // A loop of links is no file.
     fs::create_symlink("loop-b", Dir() / "loop-a");
     fs::create_symlink("loop-a", Dir() / "loop-b");
-    EXPECT_FALSE(IniFile(Dir() / "loop-a").WriteInteger("Unitora", "TabIndex", 4).Ok());
+    EXPECT_FALSE(WriteKey(IniFile(Dir() / "loop-a"), "Unitora", "TabIndex", "4").Ok());
 }
 
 } // namespace

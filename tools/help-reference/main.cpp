@@ -195,8 +195,6 @@ int main(int argc, char** argv) {
     project << templateFile.rdbuf();
     std::string qhp = project.str();
 
-    unitora::InitUnitTables();
-
     if (!Replace(qhp, "@UNIT_SECTIONS@", UnitSections()) ||
         !Replace(qhp, "@UNIT_KEYWORDS@", UnitKeywords())) {
         std::cerr << "help-reference: " << argv[1] << " lacks a placeholder\n";

@@ -97,13 +97,6 @@ std::optional<int> FindUnitIn(int category, std::string_view text) {
     return std::nullopt;
 }
 
-std::vector<int> MatchingUnitsIn(int category, std::string_view text) {
-    std::vector<int> found;
-    for (const UnitMatch& match : MatchUnit(text))
-        if (match.category == category) found.push_back(match.unit);
-    return found;
-}
-
 std::vector<UnitRef> FindUnits(std::string_view name) {
     std::vector<UnitRef> found;
     if (SmallInteger(name)) return found;

@@ -24,10 +24,6 @@ std::optional<int> FindCategory(std::string_view text);
 // "-1" gives -1 (no selection). Other numbers outside the table: nullopt.
 std::optional<int> FindUnitIn(int category, std::string_view text);
 
-// Every unit of one category that a name or symbol (not an index) matches;
-// the catalogue makes that one at most.
-std::vector<int> MatchingUnitsIn(int category, std::string_view text);
-
 // The units a name or symbol means, at most one in each category, in
 // category order (oz: ounce in Mass and ounce (fluid) in Volume).
 std::vector<UnitRef> FindUnits(std::string_view name);

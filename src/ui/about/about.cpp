@@ -191,11 +191,12 @@ Tfrm_About::Tfrm_About(QWidget* parent)
     Label6->setObjectName(QStringLiteral("Label6"));
     Label6->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label6->setGeometry(248, 128, 217, 17);
+    Label6->setText(QStringLiteral("Built with C++20 and Qt 6"));
 
     Label8 = AutoSizedLabel(this, "Label8", QStringLiteral("Total Units Supported: "), 8, 200);
     Label9 = AutoSizedLabel(this, "Label9", QStringLiteral("0"), 120, 200);
     Label10 = AutoSizedLabel(this, "Label10", QStringLiteral("Version Platform:"), 344, 200);
-    Label11 = AutoSizedLabel(this, "Label11", QStringLiteral("16-bit"), 430, 200);
+    Label11 = AutoSizedLabel(this, "Label11", QStringLiteral("32-bit"), 430, 200);
 
     OKButton = new GlyphButton(QStringLiteral("OK"), this);
     OKButton->setObjectName(QStringLiteral("OKButton"));
@@ -218,13 +219,6 @@ Tfrm_About::Tfrm_About(QWidget* parent)
     // The button leads the tab order and has the focus whenever the box opens.
     setTabOrder(OKButton, Panel1);
     OKButton->setFocus();
-
-    FormCreate();
-}
-
-void Tfrm_About::FormCreate() {
-    Label11->setText(QStringLiteral("32-bit"));
-    Label6->setText(QStringLiteral("Built with C++20 and Qt 6"));
 }
 
 void Tfrm_About::PrepareFirstShowing() {

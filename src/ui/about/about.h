@@ -43,8 +43,6 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    // Runs once, at the end of construction.
-    void FormCreate();
     void PrepareFirstShowing();
     void PlaceForShowing();
 

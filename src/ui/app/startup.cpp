@@ -18,7 +18,6 @@
 
 #include "ui/about/about.h"
 #include "ui/conv.h"
-#include "ui/help/help_loader.h"
 #include "ui/app/display_open.h"
 #include "ui/app/quit_signals.h"
 #include "ui/app/unplanned_exit.h"
@@ -36,7 +35,6 @@ namespace unitora::ui {
 namespace {
 
 const QString kTitle = QStringLiteral(UNITORA_NAME);
-const QString kHelpFile = QStringLiteral("UNITORA.HLP");
 
 // Closes every modal box, innermost first; each one's own loop then returns
 // to the code that opened it. A box that refuses to go (none of ours does)
@@ -216,7 +214,6 @@ void UnitoraProgram::FormDestroy() {
 
 bool UnitoraProgram::Save(const WindowState& state) {
     savedSnapshot_ = state;
-    ++saveCount_;
     // "Unable to write to <file>"; the file keeps what it held.
     const WriteResult saved = SaveSettings(state, settingsFile_.toStdString(), kTitle.toStdString());
     if (saved.Ok()) return true;
@@ -232,7 +229,6 @@ int RunUnitora(int& argc, char** argv) {
     QApplication::setApplicationName(kTitle);
     QApplication::setApplicationVersion(QStringLiteral(UNITORA_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.unitora.Unitora"));
-    SetApplicationHelpFile(kHelpFile);
     // From the first box on, start-up's included.
     ModalBoxKeeper keeper;
 

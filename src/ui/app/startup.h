@@ -1,7 +1,7 @@
 #pragma once
-// The program's life from process start to exit: application object, help
-// file, main window and its settings, the hidden About box, the event loop,
-// and the one save of the settings on every way out.
+// The program's life from process start to exit: application object, main
+// window and its settings, the hidden About box, the event loop, and the one
+// save of the settings on every way out.
 #include <QString>
 #include <QStringList>
 
@@ -27,7 +27,7 @@ class UnplannedExit;
 QString SettingsFilePath();
 
 // The two windows and what happens between start-up and exit. Needs the
-// application object (with its title and help file set) to exist.
+// application object (with its title set) to exist.
 class UnitoraProgram {
 public:
     // Creates the main window (its creation: caption, tables, lists, then the
@@ -61,9 +61,6 @@ public:
     void QuitUnattended();
 
     Tfrm_Converter& MainWindow() { return *frm_Converter; }
-    Tfrm_About& AboutBox() { return *frm_About; }
-    // How many times the settings have been written in this run.
-    int SaveCount() const { return saveCount_; }
 
 private:
     void FormCreate();
@@ -85,7 +82,6 @@ private:
     std::unique_ptr<UnplannedExit> unplannedExit_;
     // The state of the last save, to tell whether it is still current.
     std::optional<WindowState> savedSnapshot_;
-    int saveCount_ = 0;
     bool quitting_ = false;   // a quit came before or during the loop
     bool unattended_ = false; // nobody is there to answer a box
 };

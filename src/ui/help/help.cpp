@@ -38,9 +38,10 @@ namespace {
 
 const QString HelpNamespace = QStringLiteral("io.github.unitora.help");
 const QString HelpFolder = QStringLiteral("unitora");
+const QString CollectionName = QStringLiteral("unitora.qhc");
+// The name under which the documentation and the messages know the help.
+const QString HelpFileName = QStringLiteral("UNITORA.HLP");
 
-QString g_helpFile;
-QStringList g_searchPath; // empty: the default path
 QPointer<HelpWindowImpl> g_window;
 
 QString HtmlEscaped(const QString& text) { return text.toHtmlEscaped(); }
@@ -63,17 +64,6 @@ QString IrregularDocumentation(QHelpEngineCore& engine) {
         if (!IsRegularFile(file)) return file;
     }
     return {};
-}
-
-// "UNITORA.HLP" names the collection unitora.qhc; a name with a folder is
-// looked for in that folder alone.
-QString CollectionNameFor(const QString& helpFile) {
-    return QFileInfo(helpFile).completeBaseName().toLower() + QStringLiteral(".qhc");
-}
-
-QStringList FoldersFor(const QString& helpFile) {
-    return helpFile.contains(QLatin1Char('/')) ? QStringList{QFileInfo(helpFile).absolutePath()}
-                                               : HelpSearchPath();
 }
 
 // Whether the style already opens an item on a single click (its activated
@@ -118,23 +108,16 @@ QUrl HelpOnHelpPage() {
     return QUrl(QStringLiteral("qthelp://%1/%2/help-window.html").arg(HelpNamespace, HelpFolder));
 }
 
-void SetHelpFile(const QString& name) { g_helpFile = name; }
-
 QStringList HelpSearchPath() {
-    if (!g_searchPath.isEmpty()) return g_searchPath;
     return ProgramSearchPath({.buildRoot = QStringLiteral(UNITORA_BUILD_ROOT),
                               .buildFolder = QStringLiteral(UNITORA_BUILD_HELP_DIR),
                               .fromBinDir = QStringLiteral(UNITORA_HELP_DIR_FROM_BINDIR),
                               .installed = QStringLiteral(UNITORA_INSTALLED_HELP_DIR)});
 }
 
-void SetHelpSearchPath(const QStringList& folders) { g_searchPath = folders; }
-
 QString HelpCollectionFile() {
-    if (g_helpFile.trimmed().isEmpty()) return {};
-    const QString file = CollectionNameFor(g_helpFile);
-    for (const QString& folder : FoldersFor(g_helpFile)) {
-        const QFileInfo candidate(QDir(folder), file);
+    for (const QString& folder : HelpSearchPath()) {
+        const QFileInfo candidate(QDir(folder), CollectionName);
         if (candidate.isFile()) return candidate.absoluteFilePath();
     }
     return {};
@@ -156,7 +139,7 @@ void OpenHelp(QWidget* parent, HelpCommand command) {
     HelpWindowImpl* window = g_window;
     if (parent) window->SetOwner(parent->window());
     const QString collection = HelpCollectionFile();
-    window->Load(collection, g_helpFile, FoldersFor(g_helpFile));
+    window->Load(collection, HelpSearchPath());
 
     if (window->isMinimized()) {
         window->showNormal();
@@ -315,8 +298,7 @@ void HelpWindowImpl::Unload() {
     collection_.clear();
 }
 
-void HelpWindowImpl::Load(const QString& collectionFile, const QString& helpFile,
-                          const QStringList& searched) {
+void HelpWindowImpl::Load(const QString& collectionFile, const QStringList& searched) {
     if (engine_ && collectionFile == collection_) return;
     Unload();
     problem_.clear();
@@ -324,23 +306,15 @@ void HelpWindowImpl::Load(const QString& collectionFile, const QString& helpFile
     const QString closing = QStringLiteral(
         "<p>Installing Unitora again puts the help back in place. The converter "
         "itself is not affected and goes on working.</p>");
-    if (helpFile.trimmed().isEmpty()) {
-        ShowProblem(QStringLiteral("Help is not available"),
-                    QStringLiteral("<p>Unitora was started without the name of its help "
-                                   "file, so there is no help to show.</p>") +
-                        closing);
-        return;
-    }
     if (collectionFile.isEmpty()) {
         QString folders;
         for (const QString& folder : searched)
             folders += QStringLiteral("<li><tt>%1</tt></li>").arg(HtmlEscaped(folder));
-        const QString expected = CollectionNameFor(helpFile);
         ShowProblem(QStringLiteral("Help is not available"),
                     QStringLiteral("<p>The help file <b>%1</b> cannot be found.</p>"
                                    "<p>Unitora looked for its help collection <tt>%2</tt> "
                                    "in these folders:</p><ul>%3</ul>")
-                            .arg(HtmlEscaped(helpFile), HtmlEscaped(expected), folders) +
+                            .arg(HtmlEscaped(HelpFileName), HtmlEscaped(CollectionName), folders) +
                         closing);
         return;
     }
@@ -358,11 +332,12 @@ void HelpWindowImpl::Load(const QString& collectionFile, const QString& helpFile
     QString failure;
     QHelpEngine* engine = OpenCollection(collectionFile, this, &failure);
     if (!engine) {
-        ShowProblem(QStringLiteral("Help is not available"),
-                    QStringLiteral("<p>The help file <b>%1</b> cannot be read.</p>"
-                                   "<p>Its help collection <tt>%2</tt> was found, but %3.</p>")
-                            .arg(HtmlEscaped(helpFile), HtmlEscaped(collectionFile), HtmlEscaped(failure)) +
-                        closing);
+        ShowProblem(
+            QStringLiteral("Help is not available"),
+            QStringLiteral("<p>The help file <b>%1</b> cannot be read.</p>"
+                           "<p>Its help collection <tt>%2</tt> was found, but %3.</p>")
+                    .arg(HtmlEscaped(HelpFileName), HtmlEscaped(collectionFile), HtmlEscaped(failure)) +
+                closing);
         return;
     }
 

@@ -1,8 +1,8 @@
 #pragma once
-// Our stand-in for the system help engine. The application names its help
-// file the classic way ("UNITORA.HLP"); this layer maps that name to the
-// compiled Qt Help collection built from help/ (unitora.qhc beside
-// unitora.qch) and shows it in one non-modal help window.
+// Our stand-in for the system help engine: the compiled Qt Help collection
+// built from help/ (unitora.qhc beside unitora.qch), shown in one non-modal
+// help window. Its messages name the help by the file name the program's
+// documentation gives it, UNITORA.HLP.
 #include <QString>
 #include <QStringList>
 
@@ -12,8 +12,6 @@ class QWidget;
 
 namespace unitora::ui {
 
-void SetHelpFile(const QString& name);
-
 // Opens (or raises) the help window in the state that `command` asks for:
 // Contents at the contents page, PartialKey on the keyword index with an
 // empty keyword ready to type, HelpOnHelp at the page about the help window.
@@ -21,16 +19,14 @@ void SetHelpFile(const QString& name);
 // itself; nothing is thrown.
 void OpenHelp(QWidget* parent, HelpCommand command);
 
-// The folders searched, in order, for the collection that the help file name
-// maps to: beside the executable, the build tree's help folder (only when
-// the executable runs from the build tree), the installed data folder
-// relative to the executable, and the installed data folder itself.
+// The folders searched, in order, for the collection: beside the executable,
+// the build tree's help folder (only when the executable runs from the build
+// tree), the installed data folder relative to the executable, and the
+// installed data folder itself.
 QStringList HelpSearchPath();
-// Replaces the search path (an empty list restores the default one).
-void SetHelpSearchPath(const QStringList& folders);
 
-// The collection file that the current help file maps to, or an empty text
-// when none of the search folders holds it.
+// The collection file in the first search folder that holds it, or an empty
+// text when none does.
 QString HelpCollectionFile();
 
 // The help window, or null before the first help command (and after its

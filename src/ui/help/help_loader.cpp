@@ -11,7 +11,6 @@
 namespace unitora::ui {
 namespace {
 
-QString g_helpFile;
 UnitoraHelpEntry g_entry = nullptr;
 
 // Loads the module from the first folder that holds it; an empty text on
@@ -38,8 +37,6 @@ QString LoadModule() {
 
 } // namespace
 
-void SetApplicationHelpFile(const QString& name) { g_helpFile = name; }
-
 QStringList HelpModuleSearchPath() {
     return ProgramSearchPath({.buildRoot = QStringLiteral(UNITORA_BUILD_ROOT),
                               .buildFolder = QStringLiteral(UNITORA_BUILD_MODULE_DIR),
@@ -47,14 +44,12 @@ QStringList HelpModuleSearchPath() {
                               .installed = QStringLiteral(UNITORA_INSTALLED_MODULE_DIR)});
 }
 
-bool HelpModuleLoaded() { return g_entry != nullptr; }
-
 QString GiveHelpCommand(QWidget* parent, HelpCommand command) {
     if (!g_entry) {
         const QString problem = LoadModule();
         if (!problem.isEmpty()) return problem;
     }
-    g_entry(parent, static_cast<int>(command), &g_helpFile);
+    g_entry(parent, static_cast<int>(command));
     return {};
 }
 

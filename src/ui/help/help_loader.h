@@ -12,10 +12,6 @@ class QWidget;
 
 namespace unitora::ui {
 
-// The help file the application names ("UNITORA.HLP"), handed to the module
-// with every help command.
-void SetApplicationHelpFile(const QString& name);
-
 // Runs `command` in the help module, loading the module first if this is the
 // first help command. Returns an empty text, or, when the module cannot be
 // loaded, why not (nothing else happens then, and a later command tries again).
@@ -26,8 +22,5 @@ QString GiveHelpCommand(QWidget* parent, HelpCommand command);
 // tree), the installed module folder relative to the executable, and the
 // installed module folder itself.
 QStringList HelpModuleSearchPath();
-
-// Whether this process has loaded the help module.
-bool HelpModuleLoaded();
 
 } // namespace unitora::ui

@@ -2,7 +2,6 @@
 
 #include "ui/help/help.h"
 
-extern "C" void unitora_help_command(QWidget* parent, int command, const QString* helpFile) {
-    unitora::ui::SetHelpFile(*helpFile);
+extern "C" void unitora_help_command(QWidget* parent, int command) {
     unitora::ui::OpenHelp(parent, static_cast<unitora::ui::HelpCommand>(command));
 }

@@ -38,8 +38,8 @@ public:
 
     // Opens `collectionFile` (unless it is the one already open). An empty
     // name, or a file that cannot be read, leaves the window showing a
-    // message that says so. `helpFile` is the name the application uses.
-    void Load(const QString& collectionFile, const QString& helpFile, const QStringList& searched);
+    // message that says so.
+    void Load(const QString& collectionFile, const QStringList& searched);
     bool HasHelp() const { return engine_ != nullptr; }
 
     // The converter the window belongs to: it places the window the first
