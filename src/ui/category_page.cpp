@@ -128,10 +128,10 @@ bool CategoryPage::Apply(const PageState& stored) {
     lst_In->SetSelectedIndex(stored.in);
     lst_Out->SetSelectedIndex(stored.out);
     const QString text = QString::fromStdString(stored.text);
+    const QString before = txt_In->text();
     // The same text is left alone, with its caret, selection and undo steps.
-    if (txt_In->text() == text) return false;
-    txt_In->setText(text);
-    return true;
+    if (text != before) txt_In->setText(text);
+    return txt_In->text() != before;
 }
 
 void CategoryPage::FocusValue() { txt_In->setFocus(Qt::OtherFocusReason); }

@@ -46,9 +46,9 @@ public:
 
     // The two selections and the input text, as the settings file keeps them.
     PageState State() const;
-    // Selects the stored units, then sets the stored text. Only a different
-    // text is set, which runs the conversion (through Changed()): whether it
-    // was comes back.
+    // Selects the stored units, then sets the stored text. Only a change of
+    // the text runs the conversion (through Changed()); whether the text
+    // changed comes back.
     bool Apply(const PageState& stored);
 
     // Gives the keyboard to the input box, as entering the page does.

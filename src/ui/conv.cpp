@@ -1,8 +1,6 @@
 #include "ui/conv.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
