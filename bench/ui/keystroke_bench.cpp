@@ -25,7 +25,7 @@ void KeystrokeBench::typeOneCharacter() {
     unitora::test::FakeServices services;
     auto window = unitora::test::ShownWindow();
     QVERIFY(window);
-    auto& page = window->Pages[0];
+    const auto page = unitora::test::PageOf(*window, 0);
     unitora::test::ClickRow(page.lst_In, 0);  // kilometer
     unitora::test::ClickRow(page.lst_Out, 7); // mile
     page.txt_In->setFocus();

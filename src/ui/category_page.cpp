@@ -14,14 +14,6 @@
 namespace unitora::ui {
 namespace {
 
-QFont ArrowFont() {
-    QFont font;
-    font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
-    font.setPixelSize(24);
-    font.setWeight(QFont::Normal);
-    return font;
-}
-
 // A heavy right-pointing arrow.
 const QString ArrowGlyph = QStringLiteral("\u2794");
 
@@ -31,8 +23,8 @@ QString Utf8(std::string_view text) {
 
 } // namespace
 
-void CategoryPage::Build(int category, QWidget* sheet, const QPalette& palette) {
-    category_ = category;
+CategoryPage::CategoryPage(int category, QWidget* sheet, const QPalette& palette)
+    : QObject(sheet), category_(category) {
     auto* fill = new QVBoxLayout(sheet);
     fill->setContentsMargins(0, 0, 0, 0);
     const QString number = QString::number(category);
@@ -44,7 +36,7 @@ void CategoryPage::Build(int category, QWidget* sheet, const QPalette& palette) 
 
     lab = new QLabel(ArrowGlyph, pan);
     lab->setObjectName(QStringLiteral("lab_") + number);
-    lab->setFont(ArrowFont());
+    lab->setFont(RegularFont({QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")}, 24));
     // The box of the original arrow glyph, 26 pixels square, with our glyph
     // centred in it, so the arrow sits where it always sat.
     lab->setGeometry(184, EditTop, 26, 26);
@@ -84,6 +76,13 @@ void CategoryPage::Build(int category, QWidget* sheet, const QPalette& palette) 
     QWidget::setTabOrder(txt_In, lst_In);
     QWidget::setTabOrder(lst_In, txt_Out);
     QWidget::setTabOrder(txt_Out, lst_Out);
+
+    connect(pan, &Panel::Resized, this, &CategoryPage::On_Resize);
+    // textChanged follows every change of the text, typed or set by code;
+    // the lists report only the user's own selections.
+    connect(txt_In, &QLineEdit::textChanged, this, &CategoryPage::Changed);
+    connect(lst_In, &UnitList::UserSelected, this, &CategoryPage::Changed);
+    connect(lst_Out, &UnitList::UserSelected, this, &CategoryPage::Changed);
 }
 
 QString CategoryPage::Title() const { return Utf8(CategoryName(category_)); }
@@ -108,7 +107,7 @@ std::optional<std::string> CategoryPage::Convert(DecimalMark mark) {
     return std::nullopt;
 }
 
-void CategoryPage::LayOut() {
+void CategoryPage::On_Resize() {
     const PageLayout p = ComputePageLayout(pan->width(), pan->height(), txt_In->x(), lab->width());
     const int editHeight = txt_In->height();
     txt_In->resize(p.InWidth, editHeight);
@@ -124,18 +123,27 @@ PageState CategoryPage::State() const {
     return {lst_In->SelectedIndex(), lst_Out->SelectedIndex(), txt_In->text().toStdString()};
 }
 
-void CategoryPage::Apply(const PageState& stored) {
+bool CategoryPage::Apply(const PageState& stored) {
     // Selecting runs no conversion; a different text does.
     lst_In->SetSelectedIndex(stored.in);
     lst_Out->SetSelectedIndex(stored.out);
-    txt_In->setText(QString::fromStdString(stored.text));
+    const QString text = QString::fromStdString(stored.text);
+    const QString before = txt_In->text();
+    // The same text is left alone, with its caret, selection and undo steps.
+    if (text != before) txt_In->setText(text);
+    return txt_In->text() != before;
+}
+
+void CategoryPage::FocusValue() { txt_In->setFocus(Qt::OtherFocusReason); }
+
+void CategoryPage::ReadyToType() {
+    FocusValue();
+    txt_In->selectAll();
 }
 
 void CategoryPage::FollowPalette(const QPalette& palette) { txt_Out->setPalette(ReadOnlyFace(palette)); }
 
-std::array<QWidget*, 5> CategoryPage::WatchedControls() const {
-    return {pan, txt_In, txt_Out, lst_In, lst_Out};
-}
+std::array<QWidget*, 4> CategoryPage::WatchedControls() const { return {txt_In, txt_Out, lst_In, lst_Out}; }
 
 QLineEdit* CategoryPage::EditOf(const QObject* object) const {
     if (object == txt_In) return txt_In;

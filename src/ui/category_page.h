@@ -2,8 +2,10 @@
 // One category page of the notebook: its six controls, named as the window's
 // description names them (pan_N, lab_N, txt_InN, lst_InN, txt_OutN,
 // lst_OutN), its conversion, its layout and its part of the stored state.
-// The window owns the pages and wires their changes to itself; a page knows
-// nothing of the window.
+// The controls are the page's own: others reach them by their names, as a
+// user's tools do, or through the page's operations. A page knows nothing of
+// the window that holds it.
+#include <QObject>
 #include <QString>
 #include <array>
 #include <optional>
@@ -14,7 +16,6 @@
 
 class QLabel;
 class QLineEdit;
-class QObject;
 class QPalette;
 class QWidget;
 
@@ -22,14 +23,17 @@ namespace unitora::ui {
 class Panel;
 class UnitList;
 
-class CategoryPage {
+class CategoryPage : public QObject {
+    Q_OBJECT
 public:
     // The most characters an input box holds.
     static constexpr int InputMaxLength = 32767;
 
-    // Builds the page of category `category` on `sheet`, its lists empty,
-    // the output box's face derived from `palette`.
-    void Build(int category, QWidget* sheet, const QPalette& palette);
+    // Builds the page of category `category` on `sheet`, which owns it, its
+    // lists empty, the output box's face derived from `palette`. From then on
+    // the page lays itself out whenever its panel changes size.
+    CategoryPage(int category, QWidget* sheet, const QPalette& palette);
+
     // The category's name, as its tab shows it.
     QString Title() const;
     // Fills both unit lists from the category's table and empties the boxes.
@@ -40,35 +44,44 @@ public:
     // as the error's message; nothing is shown.
     std::optional<std::string> Convert(DecimalMark mark);
 
-    // Places the controls for the panel's present size.
-    void LayOut();
-
     // The two selections and the input text, as the settings file keeps them.
     PageState State() const;
-    // Selects the stored units, then sets the stored text; only a different
-    // text runs a conversion (through the input box's textChanged).
-    void Apply(const PageState& stored);
+    // Selects the stored units, then sets the stored text. Only a change of
+    // the text runs the conversion (through Changed()); whether the text
+    // changed comes back.
+    bool Apply(const PageState& stored);
+
+    // Gives the keyboard to the input box, as entering the page does.
+    void FocusValue();
+    // FocusValue(), with the input box's whole text selected even when it
+    // had the focus already, so what the user types next replaces it.
+    void ReadyToType();
 
     // The output box's face for the window's palette `palette`.
     void FollowPalette(const QPalette& palette);
 
-    // The controls whose events the window watches: the panel (its size) and
-    // the four boxes and lists (focus, keys, clipboard).
-    std::array<QWidget*, 5> WatchedControls() const;
-
+    // The controls whose events the window watches (focus, keys, clipboard):
+    // the two boxes and the two lists.
+    std::array<QWidget*, 4> WatchedControls() const;
     // The page's edit box that `object` is, or none.
     QLineEdit* EditOf(const QObject* object) const;
 
-    // The page's controls.
+signals:
+    // The input text changed (typed or set by code), or the user selected a
+    // unit: the page's conversion is due.
+    void Changed();
+
+private:
+    // Places the controls for the panel's present size.
+    void On_Resize();
+
+    int category_ = 0;
     Panel* pan = nullptr;
     QLabel* lab = nullptr;
     QLineEdit* txt_In = nullptr;
     UnitList* lst_In = nullptr;
     QLineEdit* txt_Out = nullptr;
     UnitList* lst_Out = nullptr;
-
-private:
-    int category_ = 0;
 };
 
 } // namespace unitora::ui

@@ -1,8 +1,6 @@
 #include "ui/conv.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
@@ -12,24 +10,20 @@
 #include <algorithm>
 
 #include "conversion/number_text.h"
+#include "ui/category_page.h"
 #include "ui/page_widgets.h"
 #include "ui/tab_set.h"
 #include "ui/ui_services.h"
 #include "catalogue/unit_tables.h"
 #include "version.h"
 
+using unitora::ui::CategoryPage;
 using unitora::ui::Notebook;
-using unitora::ui::Panel;
+using unitora::ui::RegularFont;
 using unitora::ui::Services;
 using unitora::ui::TabSet;
-using unitora::ui::UnitList;
 
-namespace {
-
-using Handler = void (Tfrm_Converter::*)();
-
-// Change handler N serves page N.
-constexpr std::array<Handler, Tfrm_Converter::PageCount> ChangeHandlers = {
+const std::array<Tfrm_Converter::Handler, unitora::CategoryCount> Tfrm_Converter::ChangeHandlers = {
     &Tfrm_Converter::Length_Change, &Tfrm_Converter::Area_Change,   &Tfrm_Converter::Vol_Change,
     &Tfrm_Converter::Time_Change,   &Tfrm_Converter::Speed_Change,  &Tfrm_Converter::Mass_Change,
     &Tfrm_Converter::Force_Change,  &Tfrm_Converter::Energy_Change, &Tfrm_Converter::Power_Change,
@@ -37,22 +31,14 @@ constexpr std::array<Handler, Tfrm_Converter::PageCount> ChangeHandlers = {
     &Tfrm_Converter::Light_Change,
 };
 
+namespace {
+
 QFont WindowFont() {
     // Arial's metrics; fonts-liberation stands in for it on Debian.
     QFont font;
     font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
     font.setPixelSize(13);
     font.setBold(true);
-    return font;
-}
-
-// The tab strip and the arrow are regular. The weight is set outright: a
-// font attribute left unset is taken from the window's bold font.
-QFont TabFont() {
-    QFont font;
-    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
-    font.setPixelSize(9);
-    font.setWeight(QFont::Normal);
     return font;
 }
 
@@ -68,7 +54,6 @@ QAction* AddItem(QMenu* menu, const char* name, const QString& caption, const QK
 Tfrm_Converter::Tfrm_Converter(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("frm_Converter"));
     setWindowTitle(QStringLiteral(UNITORA_NAME));
-    decimalMarkSource_ = [] { return QLocale::system().decimalPoint(); };
 
     BuildMenu();
     BuildPages();
@@ -79,8 +64,8 @@ Tfrm_Converter::Tfrm_Converter(QWidget* parent) : QMainWindow(parent) {
 
 Tfrm_Converter::~Tfrm_Converter() {
     // The focus moves while the children are destroyed; no tracking then.
-    for (const Page& page : Pages)
-        for (QWidget* watched : page.WatchedControls()) watched->removeEventFilter(this);
+    for (const CategoryPage* page : pages_)
+        for (QWidget* watched : page->WatchedControls()) watched->removeEventFilter(this);
 }
 
 void Tfrm_Converter::BuildMenu() {
@@ -146,7 +131,8 @@ void Tfrm_Converter::BuildPages() {
 
     TabSet1 = new TabSet(client);
     TabSet1->setObjectName(QStringLiteral("TabSet1"));
-    TabSet1->setFont(TabFont());
+    // Regular, as the arrow: the window's font is bold.
+    TabSet1->setFont(RegularFont({QStringLiteral("Liberation Sans"), QStringLiteral("Arial")}, 9));
     TabSet1->setShape(QTabBar::RoundedSouth);
     TabSet1->setExpanding(false);
     TabSet1->setUsesScrollButtons(true);
@@ -155,27 +141,19 @@ void Tfrm_Converter::BuildPages() {
     column->addWidget(TabSet1);
     setCentralWidget(client);
 
-    for (int n = 0; n < PageCount; ++n) {
+    for (int n = 0; n < unitora::CategoryCount; ++n) {
+        const auto N = static_cast<std::size_t>(n);
         auto* sheet = new QWidget(Notebook1);
-        Page& page = Pages[static_cast<std::size_t>(n)];
-        page.Build(n, sheet, palette());
+        pages_[N] = new CategoryPage(n, sheet, palette());
         Notebook1->addWidget(sheet);
-        TabSet1->addTab(page.Title());
+        TabSet1->addTab(pages_[N]->Title());
+        connect(pages_[N], &CategoryPage::Changed, this, ChangeHandlers[N]);
+        for (QWidget* watched : pages_[N]->WatchedControls()) watched->installEventFilter(this);
     }
-    for (int n = 0; n < PageCount; ++n) WirePage(n);
     connect(TabSet1, &TabSet::Change, this, &Tfrm_Converter::TabSet1Change);
 }
 
-void Tfrm_Converter::WirePage(int n) {
-    Page& page = Pages[static_cast<std::size_t>(n)];
-    const Handler handler = ChangeHandlers[static_cast<std::size_t>(n)];
-    // textChanged follows every change of the text, typed or set by code;
-    // the lists report only the user's own selections.
-    connect(page.txt_In, &QLineEdit::textChanged, this, handler);
-    connect(page.lst_In, &UnitList::UserSelected, this, handler);
-    connect(page.lst_Out, &UnitList::UserSelected, this, handler);
-    for (QWidget* watched : page.WatchedControls()) watched->installEventFilter(this);
-}
+CategoryPage& Tfrm_Converter::Page(int n) const { return *pages_[static_cast<std::size_t>(n)]; }
 
 void Tfrm_Converter::FormCreate() {
     setWindowTitle(windowTitle() + QStringLiteral(" 32"));
@@ -183,7 +161,7 @@ void Tfrm_Converter::FormCreate() {
 }
 
 void Tfrm_Converter::FillUnitLists() {
-    for (Page& page : Pages) page.FillUnits();
+    for (CategoryPage* page : pages_) page->FillUnits();
 }
 
 // The thirteen change handlers: each converts its own page.
@@ -202,8 +180,7 @@ void Tfrm_Converter::Angle_Change() { ConvertValue(unitora::Angle); }
 void Tfrm_Converter::Light_Change() { ConvertValue(unitora::Light); }
 
 void Tfrm_Converter::ConvertValue(int n) {
-    if (const auto error = Pages[static_cast<std::size_t>(n)].Convert(decimalMark_))
-        ReportConversionError(*error);
+    if (const auto error = Page(n).Convert(decimalMark_)) ReportConversionError(*error);
 }
 
 void Tfrm_Converter::ReportConversionError(const std::string& message) {
@@ -220,19 +197,13 @@ void Tfrm_Converter::TabSet1Change(int NewTab) {
     QWidget* shown = Notebook1->currentWidget();
     const bool focusOnOldPage = focus != nullptr && shown != nullptr && shown->isAncestorOf(focus);
     const int before = Notebook1->PageIndex();
-    if (focusOnOldPage && NewTab >= 0 && NewTab < PageCount && NewTab != before) {
+    if (focusOnOldPage && NewTab >= 0 && NewTab < unitora::CategoryCount && NewTab != before) {
         // Leave the old page's control first, so the stack does not pass the
         // focus to some other control of the new page on its way.
         focus->clearFocus();
     }
     Notebook1->SetPageIndex(NewTab);
-    if (focusOnOldPage && Notebook1->PageIndex() != before)
-        Pages[static_cast<std::size_t>(NewTab)].txt_In->setFocus(Qt::OtherFocusReason);
-}
-
-void Tfrm_Converter::On_Resize(QWidget* sender) {
-    for (Page& page : Pages)
-        if (page.pan == sender) page.LayOut();
+    if (focusOnOldPage && Notebook1->PageIndex() != before) Page(NewTab).FocusValue();
 }
 
 void Tfrm_Converter::Reset1Click() {
@@ -240,9 +211,9 @@ void Tfrm_Converter::Reset1Click() {
     // Only a clear Yes forgets the user's choices; a close by the box's
     // frame counts as No.
     if (Services().AskResetConfirmation(this) != unitora::ui::Answer::Yes) return;
-    for (Page& page : Pages) page.Apply({});
+    for (CategoryPage* page : pages_) page->Apply({});
     TabSet1->SetTabIndex(0);
-    Pages[0].txt_In->setFocus(Qt::OtherFocusReason);
+    Page(0).FocusValue();
 }
 
 void Tfrm_Converter::Exit1Click() { close(); }
@@ -259,12 +230,10 @@ void Tfrm_Converter::About1Click() {
 
 void Tfrm_Converter::SetAboutHandler(std::function<void()> handler) { aboutHandler_ = std::move(handler); }
 
-void Tfrm_Converter::SetDecimalMarkSource(std::function<QString()> source) {
-    decimalMarkSource_ = std::move(source);
-}
-
 void Tfrm_Converter::RefreshDecimalMark() {
-    if (decimalMarkSource_) decimalMark_ = unitora::DecimalMark(decimalMarkSource_().toStdString());
+    // The program sets no locale of its own, so the default locale is the
+    // system's; Qt tells every window of a change with a LocaleChange.
+    decimalMark_ = unitora::DecimalMark(QLocale().decimalPoint().toStdString());
 }
 
 void Tfrm_Converter::changeEvent(QEvent* event) {
@@ -272,35 +241,25 @@ void Tfrm_Converter::changeEvent(QEvent* event) {
     // A new palette (the desktop's theme changed) reaches this window before
     // its children: the output boxes' face follows it.
     if (event->type() == QEvent::PaletteChange)
-        for (Page& page : Pages) page.FollowPalette(palette());
+        for (CategoryPage* page : pages_) page->FollowPalette(palette());
     QMainWindow::changeEvent(event);
 }
 
 bool Tfrm_Converter::event(QEvent* event) {
+    // Shown, moved or resized: the frame hears of it before the window.
+    frame_.Follow(event->type());
     switch (event->type()) {
     case QEvent::WindowActivate: SyncFocusTracking(); break;
     case QEvent::ShortcutOverride:
         // Whichever control had the key first let it pass up to here.
         if (ClipboardItemFor(static_cast<QKeyEvent*>(event)) != nullptr) Edit1Click();
         break;
-    case QEvent::Show:
-        shownOnce_ = true;
-        ApplyPendingFrame();
-        break;
-    case QEvent::Move:
-    case QEvent::Resize: ApplyPendingFrame(); break;
     default: break;
     }
     return QMainWindow::event(event);
 }
 
 bool Tfrm_Converter::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Resize) {
-        if (auto* panel = qobject_cast<Panel*>(watched)) {
-            On_Resize(panel);
-            return false;
-        }
-    }
     if (auto* menu = qobject_cast<QMenu*>(watched)) return FilterMenuKey(menu, event);
     if (event->type() == QEvent::ShortcutOverride && ClipboardItemFor(static_cast<QKeyEvent*>(event))) {
         // The line edits and the lists claim Ctrl+X, Ctrl+C and Ctrl+V for
@@ -321,7 +280,7 @@ QAction* Tfrm_Converter::ClipboardItemFor(const QKeyEvent* key) const {
 }
 
 QLineEdit* Tfrm_Converter::EditOf(QObject* object) const {
-    for (const Page& page : Pages)
-        if (QLineEdit* edit = page.EditOf(object)) return edit;
+    for (const CategoryPage* page : pages_)
+        if (QLineEdit* edit = page->EditOf(object)) return edit;
     return nullptr;
 }

@@ -1,6 +1,9 @@
 #pragma once
 // The converter's main window: a menu bar, a notebook of thirteen category
-// pages and the tab strip that chooses the page.
+// pages and the tab strip that chooses the page. The window keeps the menu,
+// the tab strip, the notebook and the commands; each page is its own
+// (ui/category_page.h), as is the window's outer frame (ui/window_frame.h);
+// neither knows of the window.
 //
 // How an error is shown: no exception ever leaves a handler into Qt. The
 // conversion core returns an overflow as a value; the change handler that
@@ -10,7 +13,6 @@
 // restores the stored state at start-up, hands such errors back to its caller
 // instead, who shows the first one.
 #include <QMainWindow>
-#include <QPoint>
 #include <QString>
 #include <array>
 #include <functional>
@@ -18,10 +20,10 @@
 #include <string>
 #include <string_view>
 
+#include "catalogue/unit_tables.h"
 #include "conversion/number_text.h"
-#include "settings/frame_fit.h"
 #include "settings/settings.h"
-#include "ui/category_page.h"
+#include "ui/window_frame.h"
 
 class QAction;
 class QKeyEvent;
@@ -30,6 +32,7 @@ class QMenu;
 class QMenuBar;
 
 namespace unitora::ui {
+class CategoryPage;
 class Notebook;
 class TabSet;
 
@@ -41,12 +44,8 @@ bool KeyAccepted(char32_t code, const QString& text);
 class Tfrm_Converter : public QMainWindow {
     Q_OBJECT
 public:
-    static constexpr int PageCount = unitora::CategoryCount;
-    using Page = unitora::ui::CategoryPage;
-    // The most characters an input box holds.
-    static constexpr int InputMaxLength = Page::InputMaxLength;
-
-    // Components, named as the window's description names them.
+    // Components, named as the window's description names them. The pages'
+    // controls are the pages' own (ui/category_page.h).
     QMenuBar* MainMenu1 = nullptr;
     QMenu* Main1 = nullptr;
     QMenu* Edit1 = nullptr;
@@ -64,7 +63,6 @@ public:
     QAction* N2 = nullptr;
     unitora::ui::TabSet* TabSet1 = nullptr;
     unitora::ui::Notebook* Notebook1 = nullptr;
-    std::array<Page, PageCount> Pages{};
 
     // ---- conv.cpp: the window, its pages, conversions and commands ----
 
@@ -74,28 +72,6 @@ public:
     // The window's part of start-up: the caption suffix, the unit tables and
     // the lists (settings are applied by the caller afterwards).
     void FormCreate();
-    void FillUnitLists();
-
-    // Change handlers, one per category; each converts its own page. They
-    // keep the names the window's description gives them; each forwards to
-    // ConvertValue with its category.
-    void Length_Change();
-    void Area_Change();
-    void Vol_Change();
-    void Time_Change();
-    void Speed_Change();
-    void Mass_Change();
-    void Force_Change();
-    void Energy_Change();
-    void Power_Change();
-    void Press_Change();
-    void Temp_Change();
-    void Angle_Change();
-    void Light_Change();
-
-    void TabSet1Change(int NewTab);
-    // Lays out the page whose panel is `sender` for the panel's size.
-    void On_Resize(QWidget* sender);
 
     void Reset1Click();
     void Exit1Click();
@@ -106,9 +82,6 @@ public:
 
     // What About... does (the About box belongs to the start-up code).
     void SetAboutHandler(std::function<void()> handler);
-    // Where the decimal mark of results comes from; by default the system
-    // locale. Read at construction and on every locale change Qt reports.
-    void SetDecimalMarkSource(std::function<QString()> source);
 
     // ---- conv_query.cpp: a conversion asked for from outside the window ----
 
@@ -128,17 +101,7 @@ public:
     // selected, so what the user types next replaces it.
     void ReadyToType();
 
-    // ---- conv_edit.cpp: input editing and the Edit menu ----
-
-    // The edit box (input or output, any page) that is the window's focused
-    // control, as Txt_Enter and Txt_Exit track it.
-    bool EditFocused = false;
-    QLineEdit* FocusedEdit = nullptr;
-
-    // Sets `key` to 0 when the character may not be typed into `sender`.
-    void Key_Press(QLineEdit* sender, char32_t& key);
-    void Txt_Enter(QLineEdit* sender);
-    void Txt_Exit(QLineEdit* sender);
+    // ---- conv_edit.cpp: the Edit menu ----
 
     void Edit1Click();
     void Cut1Click();
@@ -153,14 +116,13 @@ public:
     // through RunEditCommand. The caller owns it.
     QMenu* CreateEditContextMenu(QLineEdit* edit);
 
-    // ---- conv_settings.cpp: the stored state and the frame ----
+    // ---- conv_settings.cpp: the stored state ----
 
     // The state the settings file keeps: tab, frame, maximized, and each
     // page's units and input text.
     unitora::WindowState State() const;
-    // The frame part of State(): the outer frame in screen pixels, asked of
-    // the window system.
-    unitora::Frame CurrentFrame() const;
+    // The frame part of State() (unitora::ui::WindowFrame::Current()).
+    unitora::Frame CurrentFrame() const { return frame_.Current(); }
     // State() with the frame given instead of asked of the window system:
     // the rest is read from the window's own memory, with no call to the
     // window system, so it can be taken once the display has gone.
@@ -172,71 +134,77 @@ public:
     // the state is applied all the same.
     std::optional<std::string> ApplyState(const unitora::WindowState& state);
 
-    // Puts the window at a stored outer frame, fitted to the screens at no
-    // less than the window's smallest size, with one move and one resize. A
-    // size asked for before the window is shown is applied again once the
-    // window manager has framed it. On a window system that neither places a
-    // client's window nor tells where it is (Wayland), CurrentFrame() gives
-    // the place last set, kept as it was given, and the client size, which
-    // is the size set.
-    void SetFrame(const unitora::Frame& frame);
-    bool IsMaximized() const;
-    void SetMaximized(bool maximized);
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
+    using Handler = void (Tfrm_Converter::*)();
+
     // The client size of the window's design (menu bar excluded).
     static constexpr int DesignClientWidth = 391;
     static constexpr int DesignClientHeight = 285;
 
-    // conv.cpp
+    // ---- conv.cpp ----
+
+    // Change handlers, one per category; each converts its own page. They
+    // keep the names the window's description gives them; each forwards to
+    // ConvertValue with its category. Handler N serves page N.
+    void Length_Change();
+    void Area_Change();
+    void Vol_Change();
+    void Time_Change();
+    void Speed_Change();
+    void Mass_Change();
+    void Force_Change();
+    void Energy_Change();
+    void Power_Change();
+    void Press_Change();
+    void Temp_Change();
+    void Angle_Change();
+    void Light_Change();
+    static const std::array<Handler, unitora::CategoryCount> ChangeHandlers;
+
     void BuildMenu();
     void BuildPages();
-    void WirePage(int n);
+    void FillUnitLists();
+    void TabSet1Change(int NewTab);
+    unitora::ui::CategoryPage& Page(int n) const;
     void ConvertValue(int n);
     // Shows a conversion's error in the error box, or keeps it for the code
     // that set the conversion off (conversionErrors_).
     void ReportConversionError(const std::string& message);
+    // The mark of the program's locale, which is the system's.
     void RefreshDecimalMark();
     // The Edit menu item whose shortcut `key` is, or none.
     QAction* ClipboardItemFor(const QKeyEvent* key) const;
     QLineEdit* EditOf(QObject* object) const;
 
-    // conv_edit.cpp
+    // ---- conv_edit.cpp: input editing ----
+
+    // Sets `key` to 0 when the character may not be typed into `sender`.
+    void Key_Press(QLineEdit* sender, char32_t& key);
+    void Txt_Enter(QLineEdit* sender);
+    void Txt_Exit(QLineEdit* sender);
     bool FilterEditEvent(QLineEdit* edit, QEvent* event);
     // Ctrl+X, Ctrl+C and Ctrl+V in an open menu that lists the commands:
     // they choose the menu's entry, as a click on it would.
     bool FilterMenuKey(QMenu* menu, QEvent* event);
     void SyncFocusTracking();
 
-    // conv_settings.cpp
-    bool KeepsStoredFrame() const;
-    unitora::FrameSize SmallestFrame() const;
-    void ApplyPendingFrame();
-    void ResizeFrame(int width, int height);
+    // The edit box (input or output, any page) that is the window's focused
+    // control, as Txt_Enter and Txt_Exit track it.
+    bool EditFocused = false;
+    QLineEdit* FocusedEdit = nullptr;
 
+    std::array<unitora::ui::CategoryPage*, unitora::CategoryCount> pages_{};
+    unitora::ui::WindowFrame frame_{*this};
     std::function<void()> aboutHandler_;
-    std::function<QString()> decimalMarkSource_;
     // The point results are written with: the locale's, read again when the
     // system's settings change.
     unitora::DecimalMark decimalMark_;
     // Set while code applies values whose conversions it answers for: the
     // first error goes there instead of to the error box.
     std::optional<std::string>* conversionErrors_ = nullptr;
-
-    // The outer size asked for before the window manager told its frame: it
-    // is applied again once the frame is known, so a stored size does not
-    // grow by the frame on every run.
-    std::optional<int> pendingFrameWidth_;
-    std::optional<int> pendingFrameHeight_;
-    bool shownOnce_ = false;
-    // The stored frame last put on the window, to fit again once the
-    // window manager's frame is known.
-    std::optional<unitora::PlacedFrame> placed_;
-    // The stored place, where the window system cannot place the window.
-    std::optional<QPoint> keptPlace_;
 };

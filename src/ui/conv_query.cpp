@@ -1,11 +1,9 @@
 // A conversion asked for from outside the window: the command line or a
 // launcher hands over what the user typed there, and the window shows it.
-#include <QLineEdit>
-
 #include "ui/conv.h"
 #include "conversion/number_text.h"
 #include "conversion/query.h"
-#include "ui/page_widgets.h"
+#include "ui/category_page.h"
 #include "ui/tab_set.h"
 
 Tfrm_Converter::QueryOutcome Tfrm_Converter::OpenQuery(std::string_view text) {
@@ -13,31 +11,27 @@ Tfrm_Converter::QueryOutcome Tfrm_Converter::OpenQuery(std::string_view text) {
         unitora::ReadQuery(text, {.decimalMark = decimalMark_.Text()});
     if (readings.empty()) return {};
     const unitora::QueryReading& best = readings.front();
-    if (best.category < 0 || best.category >= PageCount) return {};
+    if (best.category < 0 || best.category >= unitora::CategoryCount) return {};
     const int n = best.category;
-    Page& page = Pages[static_cast<std::size_t>(n)];
+    unitora::ui::CategoryPage& page = Page(n);
 
     TabSet1->SetTabIndex(n);
-    page.lst_In->SetSelectedIndex(best.unitIn);
+    unitora::PageState shown = page.State();
+    shown.in = best.unitIn;
     // A reading without a target keeps the target the page already has.
-    if (best.unitOut >= 0) page.lst_Out->SetSelectedIndex(best.unitOut);
-    const QString value = QString::fromStdString(best.value);
+    if (best.unitOut >= 0) shown.out = best.unitOut;
+    shown.text = best.value;
     QueryOutcome outcome{.read = true, .error = std::nullopt};
     conversionErrors_ = &outcome.error;
     // A new text converts through the page's change handler; the same text
     // changes nothing, so the new units are converted here.
-    if (page.txt_In->text() != value)
-        page.txt_In->setText(value);
-    else
-        ConvertValue(n);
+    if (!page.Apply(shown)) ConvertValue(n);
     conversionErrors_ = nullptr;
     return outcome;
 }
 
 void Tfrm_Converter::ReadyToType() {
     const int page = Notebook1->PageIndex();
-    if (page < 0 || page >= PageCount) return;
-    QLineEdit* box = Pages[static_cast<std::size_t>(page)].txt_In;
-    box->setFocus();
-    box->selectAll();
+    if (page < 0 || page >= unitora::CategoryCount) return;
+    Page(page).ReadyToType();
 }

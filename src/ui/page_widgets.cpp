@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QShowEvent>
 #include <QStyledItemDelegate>
 #include <QTextLayout>
@@ -51,7 +52,20 @@ QPalette ReadOnlyFace(const QPalette& from) {
     return face;
 }
 
+QFont RegularFont(const QStringList& families, int pixels) {
+    QFont font;
+    font.setFamilies(families);
+    font.setPixelSize(pixels);
+    font.setWeight(QFont::Normal);
+    return font;
+}
+
 Panel::Panel(QWidget* parent) : QWidget(parent) {}
+
+void Panel::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    emit Resized();
+}
 
 void Panel::paintEvent(QPaintEvent* event) {
     const QRect bevel = rect().adjusted(BorderWidth, BorderWidth, -BorderWidth, -BorderWidth);

@@ -1,21 +1,30 @@
 #pragma once
-// The panel, the unit list and the output box's face of a category page.
+// The panel, the unit list, the output box's face and the regular font of a
+// category page.
+#include <QFont>
 #include <QListWidget>
 #include <QPalette>
+#include <QStringList>
 #include <QWidget>
 
 namespace unitora::ui {
 
 // A plain panel with a sunken bevel line drawn BorderWidth pixels inside its
-// edge; its children are placed by hand.
+// edge; its children are placed by hand, by whoever follows Resized().
 class Panel : public QWidget {
     Q_OBJECT
 public:
     static constexpr int BorderWidth = 10;
     explicit Panel(QWidget* parent = nullptr);
 
+signals:
+    // The panel has a new size: on screen for the first time, after the
+    // window's resize, or when shown after a resize made while it was hidden.
+    void Resized();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 };
 
 // A single-selection, unsorted list of unit names that never scrolls
@@ -66,5 +75,10 @@ private:
 // faces are all alike). Only Base is set in the result, so the box inherits
 // every other role. Reapply it whenever the palette changes.
 QPalette ReadOnlyFace(const QPalette& from);
+
+// The first of `families` found, `pixels` high, of regular weight. The weight
+// is set outright: an attribute left unset would be taken from the bold font
+// of the widget that shows it.
+QFont RegularFont(const QStringList& families, int pixels);
 
 } // namespace unitora::ui

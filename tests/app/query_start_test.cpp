@@ -20,6 +20,7 @@
 
 using unitora::test::CapturedStderr;
 using unitora::test::FakeServices;
+using unitora::test::PageOf;
 using unitora::test::ReadAll;
 using unitora::test::Section;
 using unitora::test::UnitIndex;
@@ -89,12 +90,12 @@ void QueryStartTest::queryArgument() {
 
 void QueryStartTest::startsOnTheQueriedPage_data() {
     QTest::addColumn<QString>("query");
-    QTest::addColumn<QString>("decimalMark");
+    QTest::addColumn<QLocale>("locale");
     QTest::addColumn<int>("category");
     QTest::addColumn<QString>("unitIn");
     QTest::addColumn<QString>("unitOut");
     QTest::addColumn<QString>("value"); // as the value box holds it
-    const QString point = QStringLiteral(".");
+    const QLocale point = QLocale::c();
     QTest::newRow("km in mi") << QStringLiteral("5 km in mi") << point << int(unitora::Length)
                               << QStringLiteral("kilometer") << QStringLiteral("mile") << QStringLiteral("5");
     QTest::newRow("°F in °C") << QStringLiteral("100 °F in °C") << point << int(unitora::Temperature)
@@ -107,8 +108,9 @@ void QueryStartTest::startsOnTheQueriedPage_data() {
                                     << int(unitora::Temperature) << QStringLiteral("Celsius")
                                     << QStringLiteral("Fahrenheit") << QStringLiteral("-40");
     QTest::newRow("the locale's comma")
-        << QStringLiteral("5,5 km in mi") << QStringLiteral(",") << int(unitora::Length)
-        << QStringLiteral("kilometer") << QStringLiteral("mile") << QStringLiteral("5.5");
+        << QStringLiteral("5,5 km in mi") << QLocale(QLocale::German, QLocale::Germany)
+        << int(unitora::Length) << QStringLiteral("kilometer") << QStringLiteral("mile")
+        << QStringLiteral("5.5");
     QTest::newRow("not the first page kept on")
         << QStringLiteral("2 hours in minutes") << point << int(unitora::Time) << QStringLiteral("hour")
         << QStringLiteral("minute") << QStringLiteral("2");
@@ -116,7 +118,7 @@ void QueryStartTest::startsOnTheQueriedPage_data() {
 
 void QueryStartTest::startsOnTheQueriedPage() {
     QFETCH(QString, query);
-    QFETCH(QString, decimalMark);
+    QFETCH(QLocale, locale);
     QFETCH(int, category);
     QFETCH(QString, unitIn);
     QFETCH(QString, unitOut);
@@ -130,11 +132,10 @@ void QueryStartTest::startsOnTheQueriedPage() {
     auto& w = program.MainWindow();
     // The window takes its mark from the locale, as when the system's
     // settings change.
-    w.SetDecimalMarkSource([decimalMark] { return decimalMark; });
-    QEvent localeChange(QEvent::LocaleChange);
-    QCoreApplication::sendEvent(&w, &localeChange);
+    const unitora::test::ProgramLocale programLocale(locale);
+    const QString decimalMark = locale.decimalPoint();
     QVERIFY(program.OpenQuery(query));
-    const auto& page = w.Pages[static_cast<std::size_t>(category)];
+    const auto page = PageOf(w, category);
     const int in = UnitIndex(category, unitIn.toStdString());
     const int out = UnitIndex(category, unitOut.toStdString());
     QVERIFY(in >= 0 && out >= 0);
@@ -166,7 +167,7 @@ void QueryStartTest::queryWithoutTargetTakesTheFirstSuggestion() {
     QVERIFY(!suggested.empty());
     QVERIFY(program.OpenQuery(QStringLiteral("5 km")));
     auto& w = program.MainWindow();
-    const auto& page = w.Pages[unitora::Length];
+    const auto page = PageOf(w, unitora::Length);
     QCOMPARE(w.TabSet1->TabIndex(), int(unitora::Length));
     QCOMPARE(page.lst_In->SelectedIndex(), UnitIndex(unitora::Length, "kilometer"));
     // A target was picked, not left empty, and it is not the unit itself.
@@ -194,7 +195,7 @@ void QueryStartTest::otherPagesKeptAndQueriedPageSavedAsTyped() {
     auto& w = program.MainWindow();
     const int km = UnitIndex(unitora::Length, "kilometer");
     const int mi = UnitIndex(unitora::Length, "mile");
-    QCOMPARE(w.Pages[unitora::Length].txt_Out->text(),
+    QCOMPARE(PageOf(w, unitora::Length).txt_Out->text(),
              Expected(unitora::Length, QStringLiteral("5"), km, mi));
     QTimer::singleShot(0, &w, [&] { w.close(); });
     QCOMPARE(program.Run(), 0);

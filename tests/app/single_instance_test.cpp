@@ -19,6 +19,7 @@
 #include "ui/tab_set.h"
 
 using unitora::test::FakeServices;
+using unitora::test::PageOf;
 using unitora::test::ReadAll;
 using unitora::test::Section;
 using unitora::test::UnitIndex;
@@ -116,7 +117,7 @@ void SingleInstanceTest::queryGoesToTheRunningWindow() {
     // It opened no window: no window of its own saved settings at its exit.
     QVERIFY(!QFile::exists(childConfig.filePath(QStringLiteral("unitora/UNITORA.INI"))));
 
-    const auto& page = w.Pages[static_cast<std::size_t>(category)];
+    const auto page = PageOf(w, category);
     const int in = UnitIndex(category, unitIn.toStdString());
     const int out = UnitIndex(category, unitOut.toStdString());
     QCOMPARE(w.TabSet1->TabIndex(), category);

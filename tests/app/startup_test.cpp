@@ -29,6 +29,7 @@
 
 using unitora::test::CapturedStderr;
 using unitora::test::FakeServices;
+using unitora::test::PageOf;
 using unitora::test::ReadAll;
 using unitora::test::Replacements;
 using unitora::test::WriteAll;
@@ -121,7 +122,7 @@ void StartupTest::creationPrecedesShowing() {
     QVERIFY(about);
     QVERIFY(!about->isVisible());
     QCOMPARE(about->Label11->text(), QStringLiteral("32-bit"));
-    QCOMPARE(program.MainWindow().Pages[0].lst_In->count(), 24);
+    QCOMPARE(PageOf(program.MainWindow(), 0).lst_In->count(), 24);
     QVERIFY(services.errors.isEmpty());
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("UNITORA.INI"))));
 }
@@ -149,7 +150,7 @@ void StartupTest::everyWayOutSavesOnce() {
     Replacements saves(file);
     UnitoraProgram program(file);
     QTimer::singleShot(50, &program.MainWindow(), [&] {
-        program.MainWindow().Pages[2].txt_In->setText(QStringLiteral("7"));
+        PageOf(program.MainWindow(), 2).txt_In->setText(QStringLiteral("7"));
         wayOut(program);
     });
     QCOMPARE(program.Run(), 0);
@@ -174,7 +175,7 @@ void StartupTest::exitWithTheWindowUpSavesOnceWithTheLastFrame() {
         auto& w = program.MainWindow();
         QTimer::singleShot(50, &w, [&] {
             w.move(123, 77);
-            w.Pages[1].txt_In->setText(QStringLiteral("42"));
+            PageOf(w, 1).txt_In->setText(QStringLiteral("42"));
             unitora::ui::UnplannedExit::RunAtExit();
             unitora::ui::UnplannedExit::RunAtExit();
             QCOMPARE(saves.Count(), 1);
@@ -194,7 +195,7 @@ void StartupTest::exitWithTheWindowUpSavesOnceWithTheLastFrame() {
         program.SessionEnding();
         unitora::ui::UnplannedExit::RunAtExit();
         QCOMPARE(saves.Count(), 2);
-        program.MainWindow().Pages[2].txt_In->setText(QStringLiteral("7"));
+        PageOf(program.MainWindow(), 2).txt_In->setText(QStringLiteral("7"));
         QCoreApplication::quit();
     });
     QCOMPARE(program.Run(), 0);
@@ -219,11 +220,11 @@ void StartupTest::loadErrorIsShownOnceAndLoadingGoesOn() {
     QCOMPARE(services.errors, QStringList{QStringLiteral("Tab index out of bounds.")});
     auto& w = program.MainWindow();
     QCOMPARE(w.TabSet1->TabIndex(), 0);
-    QCOMPARE(w.Pages[0].txt_Out->text(), QStringLiteral("5000"));
-    QCOMPARE(w.Pages[1].txt_In->text(), QStringLiteral("1e4933"));
-    QVERIFY(w.Pages[1].txt_Out->text().isEmpty());
+    QCOMPARE(PageOf(w, 0).txt_Out->text(), QStringLiteral("5000"));
+    QCOMPARE(PageOf(w, 1).txt_In->text(), QStringLiteral("1e4933"));
+    QVERIFY(PageOf(w, 1).txt_Out->text().isEmpty());
     // 1 flame in foot-candles: loading went on past both errors.
-    QCOMPARE(w.Pages[12].txt_Out->text(), QStringLiteral("4"));
+    QCOMPARE(PageOf(w, 12).txt_Out->text(), QStringLiteral("4"));
 }
 
 void StartupTest::saveErrorIsShownOnceAndExitStillSucceeds() {
@@ -276,7 +277,7 @@ void StartupTest::opensReadyToTypeOnTheStoredPage() {
         program.MainWindow().close();
     });
     QCOMPARE(program.Run(), 0);
-    QCOMPARE(focused, program.MainWindow().Pages[3].txt_In);
+    QCOMPARE(focused, PageOf(program.MainWindow(), 3).txt_In);
     QCOMPARE(selected, QStringLiteral("5"));
     QCOMPARE(typed, QStringLiteral("7"));
 }
@@ -321,7 +322,7 @@ void StartupTest::signalWhileABoxIsOpenTakesTheNormalWayOut() {
     UnitoraProgram program(file);
     SignalIntoBox signal;
     QTimer::singleShot(0, &program.MainWindow(), [&] {
-        program.MainWindow().Pages[0].txt_In->setText(QStringLiteral("7"));
+        PageOf(program.MainWindow(), 0).txt_In->setText(QStringLiteral("7"));
         openBox(program);
     });
     CapturedStderr err;

@@ -15,10 +15,12 @@ src/conversion         catalogue/ conversion/
 src/settings           catalogue/ settings/
 src/ui/help            ui/help/
 src/ui/about           ui/about/ version.h
+src/ui/category_page   catalogue/ conversion/ settings/ ui/category_page.h ui/conv_layout.h ui/page_widgets.h
 src/ui/conv_layout     ui/conv_layout.h
 src/ui/page_widgets    ui/page_widgets.h
 src/ui/tab_set         ui/tab_set.h
 src/ui/ui_services.h   ui/help/help_command.h
+src/ui/window_frame    settings/frame_fit.h ui/window_frame.h
 src/ui                 catalogue/ conversion/ settings/ ui/ version.h
 src/main.cpp           ui/app/
 tools/help-reference   catalogue/ conversion/

@@ -4,8 +4,8 @@
 // ways, resizing. After every action:
 //   - each page's output is the conversion of what the page shows, or, when
 //     that conversion overflows, the output it had before the action;
-//   - EditFocused agrees with FocusedEdit, and FocusedEdit is the focused
-//     edit box when one has the focus.
+//   - the Edit menu, opened as a user may open it between any two actions,
+//     works on the focused edit box, or on none when no edit box has it.
 // At the end a save and a fresh load reproduce every page exactly.
 #include <QApplication>
 #include <QElapsedTimer>
@@ -28,7 +28,7 @@ using unitora::test::FakeServices;
 
 namespace {
 
-constexpr int kPages = Tfrm_Converter::PageCount;
+constexpr int kPages = unitora::CategoryCount;
 
 struct ShownPage {
     QString in, out;
@@ -37,7 +37,7 @@ struct ShownPage {
 };
 
 ShownPage StateOf(const Tfrm_Converter& w, int n) {
-    const auto& p = w.Pages[static_cast<std::size_t>(n)];
+    const auto p = test::PageOf(w, n);
     return {p.txt_In->text(), p.txt_Out->text(), p.lst_In->SelectedIndex(), p.lst_Out->SelectedIndex()};
 }
 
@@ -68,13 +68,13 @@ public:
         return text;
     }
 
-    Tfrm_Converter::Page& CurrentPage() {
+    test::PageControls CurrentPage() {
         const int tab = std::max(0, w_.TabSet1->TabIndex());
-        return w_.Pages[static_cast<std::size_t>(tab)];
+        return test::PageOf(w_, tab);
     }
 
     void Step() {
-        auto& page = CurrentPage();
+        const auto page = CurrentPage();
         switch (Pick(12)) {
         case 0:
         case 1: { // typing, accepted and refused characters alike
@@ -144,9 +144,13 @@ public:
                                     .arg(now.selOut)
                                     .arg(now.out, expected)));
         }
-        QCOMPARE(w_.EditFocused, w_.FocusedEdit != nullptr);
-        if (auto* focused = qobject_cast<QLineEdit*>(QApplication::focusWidget()))
-            if (w_.EditFocused) QCOMPARE(w_.FocusedEdit, focused);
+        auto* focused = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        w_.Edit1Click();
+        const bool selection = focused != nullptr && !focused->selectedText().isEmpty();
+        const bool editable = focused != nullptr && !focused->isReadOnly();
+        QCOMPARE(w_.Copy1->isEnabled(), selection);
+        QCOMPARE(w_.Cut1->isEnabled(), selection && editable);
+        QCOMPARE(w_.Paste1->isEnabled(), editable && services_.clipboard.has_value());
     }
 
 private:

@@ -9,7 +9,9 @@
 #include "support/ui_test_support.h"
 
 using unitora::test::ClickRow;
+using unitora::test::EditMenuCopy;
 using unitora::test::FakeServices;
+using unitora::test::PageOf;
 using unitora::test::ShownWindow;
 using unitora::ui::KeyAccepted;
 
@@ -105,7 +107,7 @@ void EditTest::typedKeysAreFiltered() {
     FakeServices services;
     auto window = ShownWindow();
     QVERIFY(window);
-    auto* box = window->Pages[4].txt_In;
+    auto* box = PageOf(*window, 4).txt_In;
     for (const QChar c : typed) {
         // QTest types ASCII only; other characters come as their own key.
         if (c.unicode() < 128)
@@ -153,7 +155,7 @@ void EditTest::keysHeldWithAltOrMetaEnterNothing() {
     FakeServices services;
     auto window = ShownWindow();
     QVERIFY(window);
-    auto* box = window->Pages[0].txt_In;
+    auto* box = PageOf(*window, 0).txt_In;
     box->setFocus(Qt::MouseFocusReason);
     QTRY_VERIFY(box->hasFocus());
     QTest::keyClicks(box, "12");
@@ -180,7 +182,7 @@ void EditTest::accessKeysOpenTheMenusFromAnInputBox() {
     FakeServices services;
     auto window = ShownWindow();
     QVERIFY(window);
-    auto* box = window->Pages[0].txt_In;
+    auto* box = PageOf(*window, 0).txt_In;
     box->setFocus(Qt::MouseFocusReason);
     QTRY_VERIFY(box->hasFocus());
     QTest::keyClicks(box, "12");
@@ -219,7 +221,7 @@ void EditTest::keypadDecimalKeyTypesThePoint() {
     FakeServices services;
     auto window = ShownWindow();
     QVERIFY(window);
-    auto* box = window->Pages[0].txt_In;
+    auto* box = PageOf(*window, 0).txt_In;
     box->setFocus(Qt::MouseFocusReason);
     QTRY_VERIFY(box->hasFocus());
     QTest::keyClicks(box, before);
@@ -229,28 +231,35 @@ void EditTest::keypadDecimalKeyTypesThePoint() {
 }
 
 void EditTest::focusTracking() {
+    // The Edit menu works on the edit box that has the focus, input or
+    // output, and on none while another control has it.
+    FakeServices services;
+    services.clipboard = QStringLiteral("7");
     auto window = ShownWindow();
     QVERIFY(window);
-    QVERIFY(!window->EditFocused);
-    QCOMPARE(window->FocusedEdit, nullptr);
-    auto* in = window->Pages[0].txt_In;
-    auto* out = window->Pages[0].txt_Out;
-    in->setFocus(Qt::TabFocusReason);
-    QCOMPARE(window->FocusedEdit, in);
-    QVERIFY(window->EditFocused);
-    out->setFocus(Qt::TabFocusReason);
-    QCOMPARE(window->FocusedEdit, out); // output boxes are tracked too
-    window->Pages[0].lst_Out->setFocus(Qt::TabFocusReason);
-    QVERIFY(!window->EditFocused);
-    QCOMPARE(window->FocusedEdit, nullptr);
+    const auto page = PageOf(*window, 0);
+    const auto noBoxTracked = [&] {
+        window->Edit1Click();
+        return !window->Cut1->isEnabled() && !window->Copy1->isEnabled() && !window->Paste1->isEnabled();
+    };
+    QVERIFY(noBoxTracked());
+    page.lst_In->SetSelectedIndex(0);  // kilometer
+    page.lst_Out->SetSelectedIndex(1); // meter
+    page.txt_In->setText(QStringLiteral("25"));
+    page.txt_In->setFocus(Qt::TabFocusReason);
+    QCOMPARE(EditMenuCopy(*window, services), QStringLiteral("25"));
+    page.txt_Out->setFocus(Qt::TabFocusReason);
+    QCOMPARE(EditMenuCopy(*window, services), QStringLiteral("25000")); // output boxes are tracked too
+    page.lst_Out->setFocus(Qt::TabFocusReason);
+    QVERIFY(noBoxTracked());
     // Opening a menu keeps the window's focused control.
-    in->setFocus(Qt::TabFocusReason);
+    page.txt_In->setFocus(Qt::TabFocusReason);
     window->Edit1->popup(window->mapToGlobal(QPoint(0, 0)));
     QTRY_VERIFY(window->Edit1->isVisible());
-    QCOMPARE(window->FocusedEdit, in);
+    QVERIFY(window->Cut1->isEnabled());
     window->Edit1->close();
     QTRY_VERIFY(!window->Edit1->isVisible());
-    QCOMPARE(window->FocusedEdit, in);
+    QCOMPARE(EditMenuCopy(*window, services), QStringLiteral("25"));
 }
 
 void EditTest::comingBackFromAMenuKeepsTheCaret_data() {
@@ -270,7 +279,7 @@ void EditTest::comingBackFromAMenuKeepsTheCaret() {
     FakeServices services;
     auto window = ShownWindow();
     QVERIFY(window);
-    auto* box = window->Pages[0].txt_In;
+    auto* box = PageOf(*window, 0).txt_In;
     box->setText(QStringLiteral("25"));
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() / 2, box->height() / 2));
     QTRY_VERIFY(box->hasFocus());
@@ -294,7 +303,8 @@ void EditTest::comingBackFromAMenuKeepsTheCaret() {
     QCOMPARE(box->selectedText(), QString());
     QTest::keyClick(box, '9');
     QCOMPARE(box->text(), QStringLiteral("295"));
-    QCOMPARE(window->FocusedEdit, box);
+    box->selectAll();
+    QCOMPARE(EditMenuCopy(*window, services), QStringLiteral("295"));
 }
 
 void EditTest::editMenuStates_data() {
@@ -328,7 +338,7 @@ void EditTest::editMenuStates() {
     if (clipboardText) services.clipboard = QStringLiteral("7");
     auto window = ShownWindow();
     QVERIFY(window);
-    auto& page = window->Pages[0];
+    const auto page = PageOf(*window, 0);
     QLineEdit* box = focus == "out" ? page.txt_Out : page.txt_In;
     box->setText(text);
     if (focus == "list") page.lst_In->setFocus(Qt::TabFocusReason);
@@ -359,7 +369,7 @@ void EditTest::editMenuReachedFromAnotherMenuRunsTheRule() {
     services.clipboard = QStringLiteral("7");
     auto window = ShownWindow();
     QVERIFY(window);
-    auto* box = window->Pages[0].txt_In;
+    auto* box = PageOf(*window, 0).txt_In;
     box->setFocus(Qt::MouseFocusReason);
     QTRY_VERIFY(box->hasFocus());
     QTest::keyClicks(box, "25");
@@ -396,9 +406,9 @@ void EditTest::cutCopyPasteRoundTrip() {
     services.clipboard = QStringLiteral("old");
     auto window = ShownWindow();
     QVERIFY(window);
-    auto& page = window->Pages[0];
-    window->Pages[0].lst_In->SetSelectedIndex(0);
-    window->Pages[0].lst_Out->SetSelectedIndex(1);
+    const auto page = PageOf(*window, 0);
+    page.lst_In->SetSelectedIndex(0);
+    page.lst_Out->SetSelectedIndex(1);
     page.txt_In->setFocus(Qt::TabFocusReason);
     QTest::keyClicks(page.txt_In, "12");
     QCOMPARE(page.txt_Out->text(), QStringLiteral("12000"));
@@ -442,9 +452,9 @@ void EditTest::pasteIsNotFiltered() {
     services.clipboard = QStringLiteral("12abc");
     auto window = ShownWindow();
     QVERIFY(window);
-    auto& page = window->Pages[0];
-    window->Pages[0].lst_In->SetSelectedIndex(0);
-    window->Pages[0].lst_Out->SetSelectedIndex(1);
+    const auto page = PageOf(*window, 0);
+    page.lst_In->SetSelectedIndex(0);
+    page.lst_Out->SetSelectedIndex(1);
     page.txt_In->setFocus(Qt::TabFocusReason);
     window->RunEditCommand(window->Paste1);
     QCOMPARE(page.txt_In->text(), QStringLiteral("12abc"));
@@ -454,15 +464,15 @@ void EditTest::pasteIsNotFiltered() {
 void EditTest::longPasteIsCutToTheBoxLimit() {
     // Ten million characters, of which only the first 32,767 fit: zeros and
     // a 5 that still read as the number 5; the nines after it are cut.
-    const int limit = Tfrm_Converter::InputMaxLength;
+    const int limit = unitora::ui::CategoryPage::InputMaxLength;
     FakeServices services;
     services.clipboard =
         QString(limit - 1, QLatin1Char('0')) + QLatin1Char('5') + QString(10'000'000, QLatin1Char('9'));
     auto window = ShownWindow();
     QVERIFY(window);
-    auto& page = window->Pages[0];
-    window->Pages[0].lst_In->SetSelectedIndex(0);
-    window->Pages[0].lst_Out->SetSelectedIndex(1);
+    const auto page = PageOf(*window, 0);
+    page.lst_In->SetSelectedIndex(0);
+    page.lst_Out->SetSelectedIndex(1);
     page.txt_In->setFocus(Qt::TabFocusReason);
     window->RunEditCommand(window->Paste1);
     QCOMPARE(page.txt_In->text().size(), limit);
@@ -500,9 +510,9 @@ void EditTest::shortcutsGoThroughTheEditMenu() {
     services.clipboard = QStringLiteral("7");
     auto window = ShownWindow();
     QVERIFY(window);
-    auto& page = window->Pages[0];
-    window->Pages[0].lst_In->SetSelectedIndex(0);
-    window->Pages[0].lst_Out->SetSelectedIndex(1);
+    const auto page = PageOf(*window, 0);
+    page.lst_In->SetSelectedIndex(0);
+    page.lst_Out->SetSelectedIndex(1);
     page.txt_In->setFocus(Qt::TabFocusReason);
     QTest::keyClicks(page.txt_In, "34");
     page.txt_In->setSelection(1, 1);
@@ -528,7 +538,7 @@ void EditTest::contextMenuGoesThroughTheEditMenu() {
     services.clipboard = QStringLiteral("5");
     auto window = ShownWindow();
     QVERIFY(window);
-    auto& page = window->Pages[0];
+    const auto page = PageOf(*window, 0);
     page.txt_Out->setText(QStringLiteral("250"));
     page.txt_Out->setFocus(Qt::MouseFocusReason);
     page.txt_Out->deselect();
@@ -580,7 +590,7 @@ void EditTest::clipboardKeysHaveOneOwnerWhereverTheFocus() {
     services.clipboard = QStringLiteral("7");
     auto window = ShownWindow();
     QVERIFY(window);
-    auto* box = window->Pages[0].txt_In;
+    auto* box = PageOf(*window, 0).txt_In;
     box->setFocus(Qt::MouseFocusReason);
     QTRY_VERIFY(box->hasFocus());
     QTest::keyClicks(box, "25");

@@ -9,6 +9,7 @@
 #include "ui/tab_set.h"
 #include "support/ui_test_support.h"
 
+using unitora::test::PageOf;
 using unitora::ui::ComputePageLayout;
 
 class LayoutTest : public QObject {
@@ -61,7 +62,7 @@ void LayoutTest::numbers() {
 
 namespace {
 
-void CheckPage(const Tfrm_Converter::Page& page, int W, int H) {
+void CheckPage(const unitora::test::PageControls& page, int W, int H) {
     QCOMPARE(page.pan->size(), QSize(W, H));
     const auto p = ComputePageLayout(W, H, 24, page.lab->width());
     QCOMPARE(page.txt_In->geometry(), QRect(24, 24, p.InWidth, 24));
@@ -76,7 +77,7 @@ void CheckPage(const Tfrm_Converter::Page& page, int W, int H) {
 void LayoutTest::designPanelPlacesControls() {
     auto window = unitora::test::ShownWindow();
     QVERIFY(window);
-    const auto& page = window->Pages[0];
+    const auto page = PageOf(*window, 0);
     // The window opens with the design's client area: a 391 x 264 panel.
     QCOMPARE(page.pan->size(), QSize(391, 264));
     QCOMPARE(page.lab->width(), 26);
@@ -92,27 +93,27 @@ void LayoutTest::widerWindowMovesControls() {
     auto window = unitora::test::ShownWindow();
     QVERIFY(window);
     window->resize(650, window->height() + 40);
-    QTRY_COMPARE(window->Pages[0].pan->size(), QSize(650, 304));
-    CheckPage(window->Pages[0], 650, 304);
-    QCOMPARE(window->Pages[0].txt_Out->x(), 386);
-    QCOMPARE(window->Pages[0].lst_In->width(), 173);
+    QTRY_COMPARE(PageOf(*window, 0).pan->size(), QSize(650, 304));
+    CheckPage(PageOf(*window, 0), 650, 304);
+    QCOMPARE(PageOf(*window, 0).txt_Out->x(), 386);
+    QCOMPARE(PageOf(*window, 0).lst_In->width(), 173);
 }
 
 void LayoutTest::hiddenPageFollowsWhenShown() {
     auto window = unitora::test::ShownWindow();
     QVERIFY(window);
     window->resize(520, window->height() - 100);
-    QTRY_COMPARE(window->Pages[0].pan->size(), QSize(520, 164));
+    QTRY_COMPARE(PageOf(*window, 0).pan->size(), QSize(520, 164));
     window->TabSet1->SetTabIndex(7);
-    QTRY_COMPARE(window->Pages[7].pan->size(), QSize(520, 164));
-    CheckPage(window->Pages[7], 520, 164);
+    QTRY_COMPARE(PageOf(*window, 7).pan->size(), QSize(520, 164));
+    CheckPage(PageOf(*window, 7), 520, 164);
     // Low enough for the lists to vanish, then back.
     window->resize(520, window->height() - 100);
-    QTRY_COMPARE(window->Pages[7].pan->size(), QSize(520, 64));
-    QCOMPARE(window->Pages[7].lst_In->height(), 0);
+    QTRY_COMPARE(PageOf(*window, 7).pan->size(), QSize(520, 64));
+    QCOMPARE(PageOf(*window, 7).lst_In->height(), 0);
     window->TabSet1->SetTabIndex(0);
-    QTRY_COMPARE(window->Pages[0].pan->size(), QSize(520, 64));
-    CheckPage(window->Pages[0], 520, 64);
+    QTRY_COMPARE(PageOf(*window, 0).pan->size(), QSize(520, 64));
+    CheckPage(PageOf(*window, 0), 520, 64);
 }
 
 void LayoutTest::unitNamesFitTheirRows_data() {
@@ -136,9 +137,9 @@ void LayoutTest::unitNamesFitTheirRows() {
     QVERIFY(window);
     const int width = window->width() + widthChange;
     window->resize(width, window->height());
-    for (int n = 0; n < Tfrm_Converter::PageCount; ++n) {
+    for (int n = 0; n < unitora::CategoryCount; ++n) {
         window->TabSet1->SetTabIndex(n);
-        const auto& page = window->Pages[n];
+        const auto page = PageOf(*window, n);
         QTRY_COMPARE(page.pan->width(), width);
         for (auto* list : {page.lst_In, page.lst_Out}) {
             QCOMPARE(list->width(), ComputePageLayout(width, page.pan->height(), 24, 26).ListWidth);

@@ -68,7 +68,8 @@ void PaletteTest::outputBoxesStandOut() {
     QFETCH(QPalette, palette);
     QFETCH(bool, buttonFace);
     const auto check = [&](Tfrm_Converter& window) {
-        for (const auto& page : window.Pages) {
+        for (int n = 0; n < unitora::CategoryCount; ++n) {
+            const auto page = unitora::test::PageOf(window, n);
             // A new palette reaches the widgets through posted events.
             QTRY_VERIFY(SameFaces(page.txt_In->palette(), palette));
             const QPalette in = page.txt_In->palette();

@@ -7,6 +7,7 @@
 #include "support/ui_test_support.h"
 
 using unitora::test::FakeServices;
+using unitora::test::PageOf;
 using unitora::test::ShownWindow;
 using unitora::ui::Answer;
 
@@ -22,18 +23,20 @@ struct PageState {
 
 std::vector<PageState> StateOf(const Tfrm_Converter& window) {
     std::vector<PageState> state;
-    for (const auto& page : window.Pages)
+    for (int n = 0; n < unitora::CategoryCount; ++n) {
+        const auto page = PageOf(window, n);
         state.push_back({page.lst_In->SelectedIndex(), page.lst_Out->SelectedIndex(), page.txt_In->text(),
                          page.txt_Out->text()});
+    }
     return state;
 }
 
 // Every page in use: units chosen and a value converted.
 void FillEveryPage(Tfrm_Converter& window) {
     for (int n = 0; n < 13; ++n) {
-        window.Pages[n].lst_In->SetSelectedIndex(1);
-        window.Pages[n].lst_Out->SetSelectedIndex(n % 2 == 0 ? 0 : 2);
-        window.Pages[n].txt_In->setText(QString::fromUtf8(std::to_string(n + 1)));
+        PageOf(window, n).lst_In->SetSelectedIndex(1);
+        PageOf(window, n).lst_Out->SetSelectedIndex(n % 2 == 0 ? 0 : 2);
+        PageOf(window, n).txt_In->setText(QString::fromUtf8(std::to_string(n + 1)));
     }
 }
 
@@ -67,9 +70,9 @@ void ResetTest::answer() {
     QVERIFY(window);
     FillEveryPage(*window);
     for (int n = 0; n < 13; ++n)
-        QVERIFY2(!window->Pages[n].txt_Out->text().isEmpty(), qPrintable(QString::number(n)));
+        QVERIFY2(!PageOf(*window, n).txt_Out->text().isEmpty(), qPrintable(QString::number(n)));
     window->TabSet1->SetTabIndex(9);
-    window->Pages[9].lst_Out->setFocus(Qt::TabFocusReason);
+    PageOf(*window, 9).lst_Out->setFocus(Qt::TabFocusReason);
     const auto before = StateOf(*window);
 
     window->Reset1Click();
@@ -80,11 +83,11 @@ void ResetTest::answer() {
         QVERIFY(StateOf(*window) == before);
         QCOMPARE(window->TabSet1->TabIndex(), 9);
         QCOMPARE(window->Notebook1->PageIndex(), 9);
-        QVERIFY(window->Pages[9].lst_Out->hasFocus());
+        QVERIFY(PageOf(*window, 9).lst_Out->hasFocus());
         return;
     }
     for (int n = 0; n < 13; ++n) {
-        const auto& page = window->Pages[n];
+        const auto page = PageOf(*window, n);
         QCOMPARE(page.lst_In->SelectedIndex(), -1);
         QCOMPARE(page.lst_Out->SelectedIndex(), -1);
         QCOMPARE(page.txt_In->text(), QString());
@@ -92,8 +95,11 @@ void ResetTest::answer() {
     }
     QCOMPARE(window->TabSet1->TabIndex(), 0);
     QCOMPARE(window->Notebook1->PageIndex(), 0);
-    QVERIFY(window->Pages[0].txt_In->hasFocus());
-    QCOMPARE(window->FocusedEdit, window->Pages[0].txt_In);
+    QVERIFY(PageOf(*window, 0).txt_In->hasFocus());
+    // The Edit menu works on that box.
+    services.clipboard = QStringLiteral("8");
+    window->RunEditCommand(window->Paste1);
+    QCOMPARE(PageOf(*window, 0).txt_In->text(), QStringLiteral("8"));
 }
 
 void ResetTest::confirmedOnCurrentLengthPageMovesFocusOnly() {
@@ -102,12 +108,12 @@ void ResetTest::confirmedOnCurrentLengthPageMovesFocusOnly() {
     auto window = ShownWindow();
     QVERIFY(window);
     FillEveryPage(*window);
-    window->Pages[0].lst_In->setFocus(Qt::TabFocusReason);
+    PageOf(*window, 0).lst_In->setFocus(Qt::TabFocusReason);
     QSignalSpy changes(window->TabSet1, &unitora::ui::TabSet::Change);
     window->Reset1Click();
     QCOMPARE(changes.size(), 0);
-    QVERIFY(window->Pages[0].txt_In->hasFocus());
-    QCOMPARE(window->Pages[0].txt_In->text(), QString());
+    QVERIFY(PageOf(*window, 0).txt_In->hasFocus());
+    QCOMPARE(PageOf(*window, 0).txt_In->text(), QString());
 }
 
 void ResetTest::shortcutStartsReset() {
@@ -115,10 +121,10 @@ void ResetTest::shortcutStartsReset() {
     services.answer = Answer::No;
     auto window = ShownWindow();
     QVERIFY(window);
-    window->Pages[0].txt_In->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(window->Pages[0].txt_In, Qt::Key_R, Qt::ControlModifier);
+    PageOf(*window, 0).txt_In->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(PageOf(*window, 0).txt_In, Qt::Key_R, Qt::ControlModifier);
     QCOMPARE(services.log, (QStringList{"beep", "ask"}));
-    QTest::keyClick(window->Pages[0].txt_In, Qt::Key_F1);
+    QTest::keyClick(PageOf(*window, 0).txt_In, Qt::Key_F1);
     QCOMPARE(services.log.last(), QStringLiteral("help 0"));
 }
 

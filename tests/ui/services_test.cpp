@@ -13,6 +13,7 @@
 #include "support/ui_test_support.h"
 
 using unitora::test::FakeServices;
+using unitora::test::PageOf;
 using unitora::ui::Answer;
 using unitora::ui::QtUiServices;
 
@@ -125,7 +126,7 @@ void ServicesTest::overflowBoxBlocksInsideTheKeyAndIsShownOnce() {
     // The real services: the box runs its own loop inside the key's handler.
     auto window = unitora::test::ShownWindow();
     QVERIFY(window);
-    auto& page = window->Pages[0];
+    const auto page = PageOf(*window, 0);
     page.lst_In->SetSelectedIndex(0);  // kilometer
     page.lst_Out->SetSelectedIndex(1); // meter
     QTest::keyClicks(page.txt_In, "1e493");

@@ -18,7 +18,9 @@
 #include "support/ui_test_support.h"
 
 using unitora::test::ClickRow;
+using unitora::test::EditMenuCopy;
 using unitora::test::FakeServices;
+using unitora::test::PageOf;
 using unitora::test::ShownWindow;
 
 namespace {
@@ -76,7 +78,7 @@ void WindowTest::controlsAreNamedAndDescribed() {
     QCOMPARE(window->windowTitle(), QStringLiteral("Unitora 32"));
     QCOMPARE(window->TabSet1->count(), 13);
     for (int n = 0; n < 13; ++n) {
-        const auto& page = window->Pages[n];
+        const auto page = PageOf(*window, n);
         const QString number = QString::number(n);
         const auto name = unitora::CategoryName(n);
         const QString category = QString::fromUtf8(name.data(), qsizetype(name.size()));
@@ -100,12 +102,12 @@ void WindowTest::controlsAreNamedAndDescribed() {
         QCOMPARE(NextTabStop(page.lst_In), static_cast<QWidget*>(page.txt_Out));
         QCOMPARE(NextTabStop(page.txt_Out), static_cast<QWidget*>(page.lst_Out));
     }
-    const QFont font = window->Pages[3].txt_In->font();
+    const QFont font = PageOf(*window, 3).txt_In->font();
     QCOMPARE(font.pixelSize(), 13);
     QVERIFY(font.bold());
     // The tab strip and the arrow are regular under the bold window font.
-    QCOMPARE(window->Pages[3].lab->font().pixelSize(), 24);
-    QCOMPARE(window->Pages[3].lab->font().weight(), QFont::Normal);
+    QCOMPARE(PageOf(*window, 3).lab->font().pixelSize(), 24);
+    QCOMPARE(PageOf(*window, 3).lab->font().weight(), QFont::Normal);
     QCOMPARE(window->TabSet1->font().pixelSize(), 9);
     QCOMPARE(window->TabSet1->font().weight(), QFont::Normal);
     QCOMPARE(window->findChild<QTabBar*>("TabSet1"), static_cast<QTabBar*>(window->TabSet1));
@@ -159,7 +161,7 @@ void WindowTest::fillUnitListsFillsEveryPage() {
     const int counts[13] = {24, 12, 20, 17, 13, 12, 11, 16, 10, 11, 5, 5, 7};
     int total = 0;
     for (int n = 0; n < 13; ++n) {
-        const auto& page = window->Pages[n];
+        const auto page = PageOf(*window, n);
         QCOMPARE(page.lst_In->count(), counts[n]);
         QCOMPARE(page.lst_Out->count(), counts[n]);
         const auto table = unitora::UnitTable(n);
@@ -175,7 +177,7 @@ void WindowTest::fillUnitListsFillsEveryPage() {
         total += counts[n];
     }
     QCOMPARE(total, 163);
-    QCOMPARE(window->Pages[0].lst_In->item(0)->text(), QStringLiteral("kilometer"));
+    QCOMPARE(PageOf(*window, 0).lst_In->item(0)->text(), QStringLiteral("kilometer"));
     QCOMPARE(window->TabSet1->TabIndex(), 0);
     QCOMPARE(window->Notebook1->PageIndex(), 0);
 }
@@ -184,9 +186,9 @@ void WindowTest::typingConverts() {
     FakeServices services;
     auto window = ShownWindow();
     QVERIFY(window);
-    auto& page = window->Pages[0];
-    window->Pages[0].lst_In->SetSelectedIndex(0);  // kilometer
-    window->Pages[0].lst_Out->SetSelectedIndex(1); // meter
+    const auto page = PageOf(*window, 0);
+    page.lst_In->SetSelectedIndex(0);  // kilometer
+    page.lst_Out->SetSelectedIndex(1); // meter
     QTest::keyClicks(page.txt_In, "5");
     QCOMPARE(page.txt_Out->text(), QStringLiteral("5000"));
     QTest::keyClicks(page.txt_In, ".5");
@@ -217,10 +219,10 @@ void WindowTest::listSelectionByUserConverts() {
     FakeServices services;
     auto window = ShownWindow();
     QVERIFY(window);
-    auto& page = window->Pages[0];
-    window->Pages[0].lst_In->SetSelectedIndex(0);  // kilometer
-    window->Pages[0].lst_Out->SetSelectedIndex(1); // meter
-    window->Pages[0].txt_In->setText(QString::fromUtf8("2"));
+    const auto page = PageOf(*window, 0);
+    page.lst_In->SetSelectedIndex(0);  // kilometer
+    page.lst_Out->SetSelectedIndex(1); // meter
+    page.txt_In->setText(QString::fromUtf8("2"));
     QCOMPARE(page.txt_Out->text(), QStringLiteral("2000"));
     auto* list = outputList ? page.lst_Out : page.lst_In;
     if (byKeyboard) {
@@ -257,9 +259,9 @@ void WindowTest::keyboardSelectsFromNoSelection() {
     FakeServices services;
     auto window = ShownWindow();
     QVERIFY(window);
-    auto& page = window->Pages[0];
-    window->Pages[0].lst_Out->SetSelectedIndex(1); // meter
-    window->Pages[0].txt_In->setText(QString::fromUtf8("3"));
+    const auto page = PageOf(*window, 0);
+    page.lst_Out->SetSelectedIndex(1); // meter
+    page.txt_In->setText(QString::fromUtf8("3"));
     QVERIFY(page.txt_Out->text().isEmpty());
     page.lst_In->setFocus();
     QTRY_VERIFY(page.lst_In->hasFocus());
@@ -273,20 +275,20 @@ void WindowTest::selectionFromCodeDoesNotConvert() {
     FakeServices services;
     auto window = ShownWindow();
     QVERIFY(window);
-    auto& page = window->Pages[0];
-    window->Pages[0].txt_In->setText(QString::fromUtf8("5"));
+    const auto page = PageOf(*window, 0);
+    page.txt_In->setText(QString::fromUtf8("5"));
     QCOMPARE(page.txt_Out->text(), QString());
-    window->Pages[0].lst_In->SetSelectedIndex(0);
-    window->Pages[0].lst_Out->SetSelectedIndex(1);
-    QCOMPARE(window->Pages[0].lst_In->SelectedIndex(), 0);
-    QCOMPARE(window->Pages[0].lst_Out->SelectedIndex(), 1);
+    page.lst_In->SetSelectedIndex(0);
+    page.lst_Out->SetSelectedIndex(1);
+    QCOMPARE(page.lst_In->SelectedIndex(), 0);
+    QCOMPARE(page.lst_Out->SelectedIndex(), 1);
     QCOMPARE(page.txt_Out->text(), QString()); // nothing ran
     // A user's click on the unit already selected converts like any click.
     ClickRow(page.lst_Out, 1);
     QCOMPARE(page.txt_Out->text(), QStringLiteral("5000"));
     // An index that is no row leaves the list without a selection, silently.
-    window->Pages[0].lst_Out->SetSelectedIndex(24);
-    QCOMPARE(window->Pages[0].lst_Out->SelectedIndex(), -1);
+    page.lst_Out->SetSelectedIndex(24);
+    QCOMPARE(page.lst_Out->SelectedIndex(), -1);
     QCOMPARE(page.txt_Out->text(), QStringLiteral("5000"));
 }
 
@@ -314,7 +316,7 @@ void WindowTest::cutNamesShowWholeAsTooltips() {
     auto window = ShownWindow();
     QVERIFY(window);
     window->TabSet1->SetTabIndex(page);
-    for (auto* list : {window->Pages[page].lst_In, window->Pages[page].lst_Out}) {
+    for (auto* list : {PageOf(*window, page).lst_In, PageOf(*window, page).lst_Out}) {
         QCOMPARE(list->width(), 104);
         QToolTip::hideText();
         QTRY_VERIFY(!QToolTip::isVisible());
@@ -332,7 +334,7 @@ void WindowTest::userCannotDeselect() {
     FakeServices services;
     auto window = ShownWindow();
     QVERIFY(window);
-    auto* list = window->Pages[0].lst_In;
+    auto* list = PageOf(*window, 0).lst_In;
     ClickRow(list, 3);
     QCOMPARE(list->SelectedIndex(), 3);
     const QRect place = list->visualRect(list->model()->index(3, 0));
@@ -346,9 +348,9 @@ void WindowTest::overflowShowsErrorAndKeepsOutput() {
     FakeServices services;
     auto window = ShownWindow();
     QVERIFY(window);
-    auto& page = window->Pages[0];
-    window->Pages[0].lst_In->SetSelectedIndex(0);  // kilometer: the value is divided by 0.001
-    window->Pages[0].lst_Out->SetSelectedIndex(1); // meter
+    const auto page = PageOf(*window, 0);
+    page.lst_In->SetSelectedIndex(0);  // kilometer: the value is divided by 0.001
+    page.lst_Out->SetSelectedIndex(1); // meter
     QTest::keyClicks(page.txt_In, "1e493");
     const QString before = page.txt_Out->text();
     QVERIFY(!before.isEmpty());
@@ -379,30 +381,30 @@ void WindowTest::decimalMarkFollowsLocaleChange() {
     FakeServices services;
     auto window = ShownWindow();
     QVERIFY(window);
-    window->Pages[0].lst_In->SetSelectedIndex(1);
-    window->Pages[0].lst_Out->SetSelectedIndex(0);
-    window->Pages[0].txt_In->setText(QString::fromUtf8("1500"));
-    QCOMPARE(window->Pages[0].txt_Out->text(), QStringLiteral("1.5"));
-    window->SetDecimalMarkSource([] { return QStringLiteral(","); });
-    QEvent change(QEvent::LocaleChange);
-    QCoreApplication::sendEvent(window.get(), &change);
-    QCOMPARE(window->Pages[0].txt_Out->text(), QStringLiteral("1.5")); // nothing rewritten
-    window->Pages[0].txt_In->setText(QString::fromUtf8("2500"));
-    QCOMPARE(window->Pages[0].txt_Out->text(), QStringLiteral("2,5"));
+    PageOf(*window, 0).lst_In->SetSelectedIndex(1);
+    PageOf(*window, 0).lst_Out->SetSelectedIndex(0);
+    PageOf(*window, 0).txt_In->setText(QString::fromUtf8("1500"));
+    QCOMPARE(PageOf(*window, 0).txt_Out->text(), QStringLiteral("1.5"));
+    const unitora::test::ProgramLocale german(QLocale(QLocale::German, QLocale::Germany));
+    QCOMPARE(PageOf(*window, 0).txt_Out->text(), QStringLiteral("1.5")); // nothing rewritten
+    PageOf(*window, 0).txt_In->setText(QString::fromUtf8("2500"));
+    QCOMPARE(PageOf(*window, 0).txt_Out->text(), QStringLiteral("2,5"));
 }
 
 void WindowTest::tabSwitchKeepsPagesAndMovesFocus() {
     FakeServices services;
     auto window = ShownWindow();
     QVERIFY(window);
-    window->Pages[0].lst_In->SetSelectedIndex(0);
-    window->Pages[0].lst_Out->SetSelectedIndex(1);
-    window->Pages[0].txt_In->setText(QString::fromUtf8("3"));
-    window->Pages[10].txt_In->setText(QString::fromUtf8("100"));
-    auto* in0 = window->Pages[0].txt_In;
+    PageOf(*window, 0).lst_In->SetSelectedIndex(0);
+    PageOf(*window, 0).lst_Out->SetSelectedIndex(1);
+    PageOf(*window, 0).txt_In->setText(QString::fromUtf8("3"));
+    PageOf(*window, 1).txt_In->setText(QString::fromUtf8("4"));
+    PageOf(*window, 10).txt_In->setText(QString::fromUtf8("100"));
+    auto* in0 = PageOf(*window, 0).txt_In;
     in0->setFocus(Qt::MouseFocusReason);
     QTRY_VERIFY(in0->hasFocus());
-    QCOMPARE(window->FocusedEdit, in0);
+    in0->selectAll();
+    QCOMPARE(EditMenuCopy(*window, services), QStringLiteral("3"));
 
     QSignalSpy changes(window->TabSet1, &unitora::ui::TabSet::Change);
     // The user's click on tab 1, then QTabBar moving by itself to tab 10.
@@ -410,23 +412,24 @@ void WindowTest::tabSwitchKeepsPagesAndMovesFocus() {
     QCOMPARE(changes.size(), 1);
     QCOMPARE(window->TabSet1->TabIndex(), 1);
     QCOMPARE(window->Notebook1->PageIndex(), 1);
-    QVERIFY(window->Pages[1].txt_In->hasFocus());
-    QCOMPARE(window->FocusedEdit, window->Pages[1].txt_In);
+    QVERIFY(PageOf(*window, 1).txt_In->hasFocus());
+    // Entered whole, and the Edit menu follows.
+    QCOMPARE(EditMenuCopy(*window, services), QStringLiteral("4"));
     window->TabSet1->setCurrentIndex(10);
     QCOMPARE(window->Notebook1->PageIndex(), 10);
-    QVERIFY(window->Pages[10].txt_In->hasFocus());
-    QCOMPARE(window->Pages[10].txt_In->selectedText(), QStringLiteral("100"));
+    QVERIFY(PageOf(*window, 10).txt_In->hasFocus());
+    QCOMPARE(PageOf(*window, 10).txt_In->selectedText(), QStringLiteral("100"));
 
     // Focus on no page control: the page changes, the focus stays.
     window->TabSet1->setFocus();
     window->TabSet1->SetTabIndex(0);
     QCOMPARE(window->Notebook1->PageIndex(), 0);
     QVERIFY(window->TabSet1->hasFocus());
-    QCOMPARE(window->Pages[0].txt_In->text(), QStringLiteral("3"));
-    QCOMPARE(window->Pages[0].txt_Out->text(), QStringLiteral("3000"));
-    QCOMPARE(window->Pages[0].lst_In->SelectedIndex(), 0);
-    QCOMPARE(window->Pages[0].lst_Out->SelectedIndex(), 1);
-    QCOMPARE(window->Pages[10].txt_In->text(), QStringLiteral("100"));
+    QCOMPARE(PageOf(*window, 0).txt_In->text(), QStringLiteral("3"));
+    QCOMPARE(PageOf(*window, 0).txt_Out->text(), QStringLiteral("3000"));
+    QCOMPARE(PageOf(*window, 0).lst_In->SelectedIndex(), 0);
+    QCOMPARE(PageOf(*window, 0).lst_Out->SelectedIndex(), 1);
+    QCOMPARE(PageOf(*window, 10).txt_In->text(), QStringLiteral("100"));
     // Setting the current index again changes nothing.
     const int before = changes.size();
     window->TabSet1->SetTabIndex(0);
@@ -443,7 +446,7 @@ void WindowTest::stripsScrollArrowsAreNoTabStops() {
     const QList<QToolButton*> arrows = window->TabSet1->findChildren<QToolButton*>();
     QCOMPARE(arrows.size(), 2);
     QVERIFY(std::any_of(arrows.begin(), arrows.end(), [](QToolButton* arrow) { return arrow->isVisible(); }));
-    auto* value = window->Pages[0].txt_In;
+    auto* value = PageOf(*window, 0).txt_In;
     window->TabSet1->setFocus(Qt::TabFocusReason);
     QTRY_VERIFY(window->TabSet1->hasFocus());
     QTest::keyClick(window->TabSet1, Qt::Key_Tab);
@@ -474,10 +477,10 @@ void WindowTest::boxEnteredOtherThanByClickSelectsItsText() {
     FakeServices services;
     auto window = ShownWindow();
     QVERIFY(window);
-    auto& page = window->Pages[0];
-    window->Pages[0].lst_In->SetSelectedIndex(0);
-    window->Pages[0].lst_Out->SetSelectedIndex(1);
-    window->Pages[0].txt_In->setText(QString::fromUtf8("3"));
+    const auto page = PageOf(*window, 0);
+    page.lst_In->SetSelectedIndex(0);
+    page.lst_Out->SetSelectedIndex(1);
+    page.txt_In->setText(QString::fromUtf8("3"));
     QLineEdit* target = box == "in" ? page.txt_In : page.txt_Out;
     if (way == "click") {
         QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(target->width() - 4, target->height() / 2));
@@ -544,7 +547,7 @@ void WindowTest::settingsInputTextConvertsOnceAndPropagatesOverflow() {
     FakeServices services;
     auto window = ShownWindow();
     QVERIFY(window);
-    auto& page = window->Pages[0];
+    const auto page = PageOf(*window, 0);
     unitora::WindowState stored = window->State();
     stored.pages[0] = {0, 1, "12.5"};
     QSignalSpy outputs(page.txt_Out, &QLineEdit::textChanged);
@@ -564,7 +567,7 @@ void WindowTest::settingsInputTextConvertsOnceAndPropagatesOverflow() {
     QVERIFY(services.errors.isEmpty());
     QCOMPARE(page.txt_In->text(), QStringLiteral("1e4932"));
     QCOMPARE(page.txt_Out->text(), QStringLiteral("12500"));
-    QCOMPARE(window->Pages[3].txt_Out->text(), Converted(3, "2", 0, 1));
+    QCOMPARE(PageOf(*window, 3).txt_Out->text(), Converted(3, "2", 0, 1));
     // Text that does not read is no error.
     stored.pages[0].text = "abc";
     stored.pages[1].text.clear();
@@ -592,11 +595,15 @@ void WindowTest::settingsFrameAndMaximized() {
     state.frame = stored;
     QCOMPARE(window.ApplyState(state), std::nullopt);
     QCOMPARE(window.CurrentFrame(), stored);
-    QVERIFY(!window.IsMaximized());
-    window.SetMaximized(true);
-    QVERIFY(window.IsMaximized());
-    window.SetMaximized(false);
-    QVERIFY(!window.IsMaximized());
+    QVERIFY(!window.isMaximized());
+    // Stored maximized: the frame the window has becomes its normal frame,
+    // to which it comes back.
+    state.maximized = true;
+    QCOMPARE(window.ApplyState(state), std::nullopt);
+    QVERIFY(window.isMaximized());
+    QCOMPARE(window.State().maximized, true);
+    window.setWindowState(window.windowState() & ~Qt::WindowMaximized);
+    QVERIFY(!window.isMaximized());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QCOMPARE(window.CurrentFrame().width, 500);
