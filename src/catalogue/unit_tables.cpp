@@ -7,8 +7,6 @@
 namespace unitora {
 namespace {
 
-constexpr const auto& Tables = CategoryTables;
-
 // The first broken invariant of one entry, or nullptr.
 constexpr const char* EntryFault(int category, const TUnitEntry& entry) {
     const int length = NameLength(entry.Name);
@@ -101,7 +99,7 @@ static_assert(SpellingFault(LightUnits) == LightUnits.size());
 
 constexpr bool AllEntriesSound() {
     for (int category = 0; category < CategoryCount; ++category)
-        for (const TUnitEntry& entry : Tables[category])
+        for (const TUnitEntry& entry : CategoryTables[category])
             if (EntryFault(category, entry) != nullptr) return false;
     return true;
 }
@@ -117,12 +115,12 @@ std::string_view CategoryName(int category) {
 
 std::span<const TUnitEntry> UnitTable(int category) {
     if (category < 0 || category >= CategoryCount) return {};
-    return Tables[category];
+    return CategoryTables[category];
 }
 
 int TotalUnitCount() {
     int total = 0;
-    for (const auto& table : Tables) total += static_cast<int>(table.size());
+    for (const auto& table : CategoryTables) total += static_cast<int>(table.size());
     return total;
 }
 
