@@ -268,6 +268,10 @@ bool Tfrm_Converter::eventFilter(QObject* watched, QEvent* event) {
         event->ignore();
         return true;
     }
+    // Such a key that still arrives as a key press found its item disabled:
+    // it is used up here, so no control acts on it in its own way (a list
+    // would copy its current row to the clipboard).
+    if (event->type() == QEvent::KeyPress && ClipboardItemFor(static_cast<QKeyEvent*>(event))) return true;
     if (QLineEdit* edit = EditOf(watched)) return FilterEditEvent(edit, event);
     return QMainWindow::eventFilter(watched, event);
 }

@@ -1,6 +1,8 @@
 // Input editing: the key filter, focus tracking and the Edit menu on the
 // clipboard.
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
@@ -528,9 +530,13 @@ void EditTest::shortcutsGoThroughTheEditMenu() {
     target->setFocus(Qt::TabFocusReason);
     QTRY_VERIFY(target->hasFocus());
     if (focus == "out") page.txt_Out->deselect();
+    // The keystroke is the Edit menu's alone: no control acts on it by its
+    // own way to the system clipboard (a list would copy its current row).
+    QGuiApplication::clipboard()->setText(QStringLiteral("untouched"));
     QTest::keyClick(target, Qt::Key(key), Qt::ControlModifier);
     QTEST(services.clipboard.value_or(QString()), "clipboardAfter");
     QTEST(page.txt_In->text(), "inputAfter");
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("untouched"));
 }
 
 void EditTest::contextMenuGoesThroughTheEditMenu() {
