@@ -57,4 +57,27 @@ for height in 0 -1; do
   grep -qx "FormHeight=$frame_height" "$ini" \
     || fail "FormHeight=$height: $(grep FormHeight "$ini") written, the frame was $frame_height high"
 done
+
+# An ordinary stored frame is the frame the window gets, not one grown by
+# the title bar and borders, whether its width differs from the window's own
+# (391) or only its height does; a height the user gives the window
+# afterwards stays, and is the one written back.
+for width in 500 391; do
+  printf '[Unitora]\nFormTop=100\nFormLeft=100\nFormWidth=%s\nFormHeight=400\nIsMaximized=0\n' "$width" >"$ini"
+  "$program" >"$work/app.log" 2>&1 &
+  app_pid=$!
+  window=$(xdotool search --sync --onlyvisible --name '^Unitora 32$' | head -n1)
+  [[ -n $window ]] || fail "FormWidth=$width: the main window did not appear"
+  read -r top frame_height <<<"$(frame_of "$window")"
+  [[ "$top $frame_height" == "100 400" ]] \
+    || fail "FormWidth=$width, stored top 100, height 400: the frame is at $top, $frame_height high"
+  xdotool windowsize --sync "$window" "$width" 450
+  read -r top frame_height <<<"$(frame_of "$window")"
+  ((frame_height > 450)) || fail "FormWidth=$width, resized to a client 450 high: the frame is $frame_height high"
+  kill -TERM "$app_pid"
+  wait "$app_pid" || fail "FormWidth=$width: exit code $?"
+  app_pid=""
+  grep -qx "FormHeight=$frame_height" "$ini" \
+    || fail "FormWidth=$width: $(grep FormHeight "$ini") written, the frame was $frame_height high"
+done
 echo "PASS"
