@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Usage: window_frame.sh PATH/TO/unitora
-# Starts its own Xvfb (1280x1024) with openbox and starts the program with
-# stored frames that ask for less than the window's smallest size, far below
-# the screen. The window must come up whole on the screen, title bar
-# included, and write back the frame it really had.
+# Starts its own Xvfb (1280x1024), first bare, then with openbox, and starts
+# the program with stored frames, some that ask for less than the window's
+# smallest size, far below the screen. The window must come up whole on the
+# screen, title bar included, at a stored size that fits, and write back the
+# frame it really had.
 set -euo pipefail
 program=$1
 support="$(dirname "${BASH_SOURCE[0]}")/../support"
@@ -11,16 +12,31 @@ source "$support/e2e_prelude.sh" Xvfb xdotool xprop xwininfo openbox
 source "$support/private_xvfb.sh"
 start_private_xvfb "$work" 1280x1024
 screen_height=1024
+export XDG_CONFIG_HOME="$work/config"
+ini="$XDG_CONFIG_HOME/unitora/UNITORA.INI"
+mkdir -p "$(dirname "$ini")"
+
+# With no window manager nothing ever frames the window: a size given to it
+# after a stored size was applied is still the size written back.
+printf '[Unitora]\nFormTop=100\nFormLeft=100\nFormWidth=500\nFormHeight=400\nIsMaximized=0\n' >"$ini"
+"$program" >"$work/app.log" 2>&1 &
+app_pid=$!
+window=$(xdotool search --sync --onlyvisible --name '^Unitora 32$' | head -n1)
+[[ -n $window ]] || fail "no window manager: the main window did not appear"
+xdotool windowsize --sync "$window" 560 430
+sleep 0.5 # the program hears of its new size
+kill -TERM "$app_pid"
+wait "$app_pid" || fail "no window manager: exit code $?"
+app_pid=""
+grep -qx "FormWidth=560" "$ini" && grep -qx "FormHeight=430" "$ini" \
+  || fail "no window manager, resized to 560x430: $(grep -E 'FormWidth|FormHeight' "$ini" | tr '\n' ' ')written"
+
 openbox >"$work/openbox.log" 2>&1 &
 wm_pid=$!
 for _ in $(seq 100); do
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
   sleep 0.1
 done
-export XDG_CONFIG_HOME="$work/config"
-ini="$XDG_CONFIG_HOME/unitora/UNITORA.INI"
-mkdir -p "$(dirname "$ini")"
-
 # The frame's top and height as "top height", once the window manager has
 # framed the window and it has stopped moving.
 frame_of() {
