@@ -4,7 +4,7 @@
 # the program with stored frames, some that ask for less than the window's
 # smallest size, far below the screen. The window must come up whole on the
 # screen, title bar included, at a stored size that fits, and write back the
-# frame it really had.
+# frame it really had; last, under a rule that maximizes it, it stays so.
 set -euo pipefail
 program=$1
 support="$(dirname "${BASH_SOURCE[0]}")/../support"
@@ -96,4 +96,38 @@ for width in 500 391; do
   grep -qx "FormHeight=$frame_height" "$ini" \
     || fail "FormWidth=$width: $(grep FormHeight "$ini") written, the frame was $frame_height high"
 done
+
+# A window manager that maximizes the window as it maps it (a rule of the
+# user's) has the last word over a stored size still waiting to be applied:
+# the window stays maximized, and is saved so.
+sed 's|</applications>|<application title="Unitora 32"><maximized>yes</maximized></application>&|' \
+  /etc/xdg/openbox/rc.xml >"$work/rc.xml"
+grep -q 'Unitora 32' "$work/rc.xml" || fail "no openbox configuration to add a window rule to"
+kill "$wm_pid"
+wait "$wm_pid" || true
+openbox --config-file "$work/rc.xml" >"$work/openbox-rule.log" 2>&1 &
+wm_pid=$!
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
+printf '[Unitora]\nFormTop=100\nFormLeft=100\nFormWidth=500\nFormHeight=400\nIsMaximized=0\n' >"$ini"
+"$program" >"$work/app.log" 2>&1 &
+app_pid=$!
+window=$(xdotool search --sync --onlyvisible --name '^Unitora 32$' | head -n1)
+[[ -n $window ]] || fail "maximizing rule: the main window did not appear"
+state=""
+for _ in $(seq 50); do
+  state=$(xprop -id "$window" _NET_WM_STATE)
+  [[ $state == *MAXIMIZED_VERT* ]] && break
+  sleep 0.1
+done
+sleep 1 # the window's framing settles
+state=$(xprop -id "$window" _NET_WM_STATE)
+[[ $state == *MAXIMIZED_VERT*MAXIMIZED_HORZ* || $state == *MAXIMIZED_HORZ*MAXIMIZED_VERT* ]] \
+  || fail "maximizing rule: the window is not maximized ($state)"
+kill -TERM "$app_pid"
+wait "$app_pid" || fail "maximizing rule: exit code $?"
+app_pid=""
+grep -qx "IsMaximized=1" "$ini" || fail "maximizing rule: $(grep IsMaximized "$ini") written"
 echo "PASS"
