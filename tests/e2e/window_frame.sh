@@ -16,18 +16,32 @@ export XDG_CONFIG_HOME="$work/config"
 ini="$XDG_CONFIG_HOME/unitora/UNITORA.INI"
 mkdir -p "$(dirname "$ini")"
 
+# Starts the program on the stored frame "top left width height" and waits
+# for its window ($window); $1 names the case in messages.
+start_on() {
+  local top left width height
+  read -r top left width height <<<"$2"
+  printf '[Unitora]\nFormTop=%s\nFormLeft=%s\nFormWidth=%s\nFormHeight=%s\nIsMaximized=0\n' \
+    "$top" "$left" "$width" "$height" >"$ini"
+  "$program" >"$work/app.log" 2>&1 &
+  app_pid=$!
+  window=$(xdotool search --sync --onlyvisible --name '^Unitora 32$' | head -n1)
+  [[ -n $window ]] || fail "$1: the main window did not appear"
+}
+
+# Ends the program as a session's end does; it must exit cleanly.
+stop() {
+  kill -TERM "$app_pid"
+  wait "$app_pid" || fail "$1: exit code $?"
+  app_pid=""
+}
+
 # With no window manager nothing ever frames the window: a size given to it
 # after a stored size was applied is still the size written back.
-printf '[Unitora]\nFormTop=100\nFormLeft=100\nFormWidth=500\nFormHeight=400\nIsMaximized=0\n' >"$ini"
-"$program" >"$work/app.log" 2>&1 &
-app_pid=$!
-window=$(xdotool search --sync --onlyvisible --name '^Unitora 32$' | head -n1)
-[[ -n $window ]] || fail "no window manager: the main window did not appear"
+start_on "no window manager" "100 100 500 400"
 xdotool windowsize --sync "$window" 560 430
 sleep 0.5 # the program hears of its new size
-kill -TERM "$app_pid"
-wait "$app_pid" || fail "no window manager: exit code $?"
-app_pid=""
+stop "no window manager"
 grep -qx "FormWidth=560" "$ini" && grep -qx "FormHeight=430" "$ini" \
   || fail "no window manager, resized to 560x430: $(grep -E 'FormWidth|FormHeight' "$ini" | tr '\n' ' ')written"
 
@@ -57,18 +71,12 @@ frame_of() {
 }
 
 for height in 0 -1; do
-  printf '[Unitora]\nFormTop=2000\nFormLeft=100\nFormWidth=395\nFormHeight=%s\nIsMaximized=0\n' "$height" >"$ini"
-  "$program" >"$work/app.log" 2>&1 &
-  app_pid=$!
-  window=$(xdotool search --sync --onlyvisible --name '^Unitora 32$' | head -n1)
-  [[ -n $window ]] || fail "FormHeight=$height: the main window did not appear"
+  start_on "FormHeight=$height" "2000 100 395 $height"
   read -r top frame_height <<<"$(frame_of "$window")"
   [[ -n $top ]] || fail "FormHeight=$height: the window manager did not frame the window"
   ((top >= 0 && top + frame_height <= screen_height)) \
     || fail "FormHeight=$height: the frame spans $top..$((top + frame_height)) on a screen $screen_height high"
-  kill -TERM "$app_pid"
-  wait "$app_pid" || fail "FormHeight=$height: exit code $?"
-  app_pid=""
+  stop "FormHeight=$height"
   grep -qx "FormTop=$top" "$ini" || fail "FormHeight=$height: $(grep FormTop "$ini") written, the frame was at $top"
   grep -qx "FormHeight=$frame_height" "$ini" \
     || fail "FormHeight=$height: $(grep FormHeight "$ini") written, the frame was $frame_height high"
@@ -79,20 +87,14 @@ done
 # (391) or only its height does; a height the user gives the window
 # afterwards stays, and is the one written back.
 for width in 500 391; do
-  printf '[Unitora]\nFormTop=100\nFormLeft=100\nFormWidth=%s\nFormHeight=400\nIsMaximized=0\n' "$width" >"$ini"
-  "$program" >"$work/app.log" 2>&1 &
-  app_pid=$!
-  window=$(xdotool search --sync --onlyvisible --name '^Unitora 32$' | head -n1)
-  [[ -n $window ]] || fail "FormWidth=$width: the main window did not appear"
+  start_on "FormWidth=$width" "100 100 $width 400"
   read -r top frame_height <<<"$(frame_of "$window")"
   [[ "$top $frame_height" == "100 400" ]] \
     || fail "FormWidth=$width, stored top 100, height 400: the frame is at $top, $frame_height high"
   xdotool windowsize --sync "$window" "$width" 450
   read -r top frame_height <<<"$(frame_of "$window")"
   ((frame_height > 450)) || fail "FormWidth=$width, resized to a client 450 high: the frame is $frame_height high"
-  kill -TERM "$app_pid"
-  wait "$app_pid" || fail "FormWidth=$width: exit code $?"
-  app_pid=""
+  stop "FormWidth=$width"
   grep -qx "FormHeight=$frame_height" "$ini" \
     || fail "FormWidth=$width: $(grep FormHeight "$ini") written, the frame was $frame_height high"
 done
@@ -111,11 +113,7 @@ for _ in $(seq 100); do
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
   sleep 0.1
 done
-printf '[Unitora]\nFormTop=100\nFormLeft=100\nFormWidth=500\nFormHeight=400\nIsMaximized=0\n' >"$ini"
-"$program" >"$work/app.log" 2>&1 &
-app_pid=$!
-window=$(xdotool search --sync --onlyvisible --name '^Unitora 32$' | head -n1)
-[[ -n $window ]] || fail "maximizing rule: the main window did not appear"
+start_on "maximizing rule" "100 100 500 400"
 state=""
 for _ in $(seq 50); do
   state=$(xprop -id "$window" _NET_WM_STATE)
@@ -126,8 +124,6 @@ sleep 1 # the window's framing settles
 state=$(xprop -id "$window" _NET_WM_STATE)
 [[ $state == *MAXIMIZED_VERT*MAXIMIZED_HORZ* || $state == *MAXIMIZED_HORZ*MAXIMIZED_VERT* ]] \
   || fail "maximizing rule: the window is not maximized ($state)"
-kill -TERM "$app_pid"
-wait "$app_pid" || fail "maximizing rule: exit code $?"
-app_pid=""
+stop "maximizing rule"
 grep -qx "IsMaximized=1" "$ini" || fail "maximizing rule: $(grep IsMaximized "$ini") written"
 echo "PASS"
