@@ -49,6 +49,7 @@ private slots:
     void startsOnTheQueriedPage();
     void queryWithoutTargetTakesTheFirstSuggestion();
     void otherPagesKeptAndQueriedPageSavedAsTyped();
+    void valueAlreadyTypedIsLeftAsTyped();
     void unreadableQueryStartsAsAlways_data();
     void unreadableQueryStartsAsAlways();
     void overflowOfTheQueryIsShownOnce();
@@ -207,6 +208,25 @@ void QueryStartTest::otherPagesKeptAndQueriedPageSavedAsTyped() {
     QVERIFY2(text.contains(mass), text.constData());
     QCOMPARE(saves.Count(), 1);
     QVERIFY(services.errors.isEmpty());
+}
+
+// A query whose value the page's box already holds changes only the units:
+// the text typed there is left as it stands, its edits still undoable.
+void QueryStartTest::valueAlreadyTypedIsLeftAsTyped() {
+    FakeServices services;
+    QTemporaryDir dir;
+    UnitoraProgram program(dir.filePath(QStringLiteral("UNITORA.INI")));
+    const auto page = PageOf(program.MainWindow(), unitora::Length);
+    page.txt_In->insert(QStringLiteral("5"));
+    QVERIFY(page.txt_In->isUndoAvailable());
+    QVERIFY(program.OpenQuery(QStringLiteral("5 km in mi")));
+    QCOMPARE(page.txt_In->text(), QStringLiteral("5"));
+    QVERIFY(page.txt_In->isUndoAvailable());
+    QCOMPARE(page.txt_Out->text(),
+             Expected(unitora::Length, QStringLiteral("5"), UnitIndex(unitora::Length, "kilometer"),
+                      UnitIndex(unitora::Length, "mile")));
+    page.txt_In->undo();
+    QVERIFY(page.txt_In->text().isEmpty());
 }
 
 void QueryStartTest::unreadableQueryStartsAsAlways_data() {

@@ -107,6 +107,7 @@ private slots:
     void signalWhileABoxIsOpenTakesTheNormalWayOut();
     void signalWithAnUnwritableFileReportsOnStandardError();
     void hugeStoredFrameIsFittedToTheScreen();
+    void sizeGivenAfterAStoredSizeIsTheOneSaved();
     void helpLibrariesWaitForTheFirstHelpCommand();
     void windowIconComesOnceTheWindowHasPainted();
 };
@@ -374,6 +375,31 @@ void StartupTest::hugeStoredFrameIsFittedToTheScreen() {
     QVERIFY2(text.contains(QByteArray("FormWidth=") + QByteArray::number(frame.width) + '\n'),
              text.constData());
     QVERIFY(!text.contains("2147483647"));
+}
+
+// Once the window is shown, the frame read back is the one it has: a size the
+// user gives it after a stored size was applied is the size saved, even where
+// no window manager ever frames the window.
+void StartupTest::sizeGivenAfterAStoredSizeIsTheOneSaved() {
+    FakeServices services;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("UNITORA.INI"));
+    QVERIFY(WriteAll(file, "[Unitora]\nFormTop=20\nFormLeft=30\nFormWidth=500\nFormHeight=400\n"));
+    UnitoraProgram program(file);
+    auto& w = program.MainWindow();
+    QSize outer;
+    QTimer::singleShot(50, &w, [&] {
+        w.resize(560, 430);
+        outer = w.frameGeometry().size();
+        w.close();
+    });
+    QCOMPARE(program.Run(), 0);
+    QVERIFY(outer.width() >= 560 && outer.height() >= 430);
+    const QByteArray text = ReadAll(file);
+    const QByteArray size = "FormWidth=" + QByteArray::number(outer.width()) +
+                            "\nFormHeight=" + QByteArray::number(outer.height()) + '\n';
+    QVERIFY2(text.contains(size), text.constData());
+    QVERIFY(services.errors.isEmpty());
 }
 
 QTEST_MAIN(StartupTest)

@@ -115,6 +115,7 @@ private slots:
     void unreadableCollectionShowsAMessage();
     void helpFileThatIsNoRegularFileIsNeverOpened_data();
     void helpFileThatIsNoRegularFileIsNeverOpened();
+    void folderNamedAsTheCollectionIsPassedOver();
     void pagesKeepTheirPaperUnderADarkPalette();
     void aClickedLinkOpensItsPageInTheWindow();
     void linksOfEveryKindGoWhereTheyBelong_data();
@@ -184,8 +185,11 @@ void HelpWindowTest::cleanup() { delete unitora::ui::HelpWindow(); }
 void HelpWindowTest::RunInACopy() {
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
+    // In a bin folder of its own, so that the folders the program looks in
+    // after its own (share/... beside bin) lie inside the fresh folder too.
+    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("bin")));
     const QString self = QCoreApplication::applicationFilePath();
-    const QString copy = folder.filePath(QFileInfo(self).fileName());
+    const QString copy = folder.filePath(QStringLiteral("bin/") + QFileInfo(self).fileName());
     QVERIFY(QFile::copy(self, copy));
     QString test = QLatin1String(QTest::currentTestFunction());
     if (QTest::currentDataTag()) test += QLatin1Char(':') + QLatin1String(QTest::currentDataTag());
@@ -560,6 +564,26 @@ void HelpWindowTest::helpFileThatIsNoRegularFileIsNeverOpened() {
         QVERIFY(!Part<QTabWidget>("helpTabs")->isEnabled());
     }
     QVERIFY2(!watch.ReaderSeen(), "the help opened a FIFO for reading");
+}
+
+// A folder bearing the collection's name is no collection: the search goes
+// on to the next folder, where the help is.
+void HelpWindowTest::folderNamedAsTheCollectionIsPassedOver() {
+    if (!IsACopy()) return RunInACopy();
+    const QStringList searched = unitora::ui::HelpSearchPath();
+    QVERIFY(searched.size() >= 2);
+    const QDir own(OwnFolder());
+    const QString next = searched.at(1);
+    QVERIFY2(next.startsWith(QFileInfo(own.absolutePath()).path() + QLatin1Char('/')), qPrintable(next));
+    QVERIFY(own.mkdir(QStringLiteral("unitora.qhc")));
+    QVERIFY(QDir().mkpath(next));
+    const QString built = QFileInfo(builtCollection_).absolutePath();
+    for (const char* file : HelpFiles)
+        QVERIFY(QFile::copy(built + QLatin1Char('/') + QLatin1String(file),
+                            QDir(next).filePath(QLatin1String(file))));
+    QCOMPARE(unitora::ui::HelpCollectionFile(), QDir(next).filePath(QStringLiteral("unitora.qhc")));
+    unitora::ui::OpenHelp(nullptr, HelpCommand::Contents);
+    QVERIFY2(PageText().contains(QStringLiteral("Unitora Help")), qPrintable(PageText()));
 }
 
 void HelpWindowTest::pagesKeepTheirPaperUnderADarkPalette() {

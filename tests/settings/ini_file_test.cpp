@@ -257,6 +257,30 @@ TEST_F(IniFileTest, FirstSectionAndFirstKeyOfANameCount) {
     EXPECT_EQ(ReadBytes(File()), "k=0\n[A]\nk=9\nk=2\nj=5\n[a]\nk=3\nj=4\n");
 }
 
+// A line is what its first non-blank character makes it, indented or not,
+// and a line without "=" holds no key, not even one named as the line.
+TEST(IniLineKinds, IndentedLinesAndLinesWithoutEqualsReadAsTheirKind) {
+    struct Case {
+        std::string text;
+        std::optional<std::string> k;
+    };
+    const std::vector<Case> cases = {
+        {"  [S]\nk=1\n", "1"},
+        {"\t[S]\r\n k = 2\r\n", "2"},
+        {"[S]\nj=0\n \t[T]\nk=1\n", std::nullopt},
+        {"[S]\n  ;k=1\n\t#k=2\nk=3\n", "3"},
+        {"[S]\nk\nk=2\n", "2"},
+        {"[S]\nk\n", std::nullopt},
+        {"[S]\n  k  \n", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FindIniValue(c.text, "S", "k"), c.k) << c.text;
+        const IniKeyName key{"S", "k"};
+        EXPECT_EQ(FindIniValues(c.text, {&key, 1}).front(), c.k) << c.text;
+        EXPECT_EQ(IniText(c.text).ReadString("S", "k", "-"), c.k.value_or("-")) << c.text;
+    }
+}
+
 TEST_F(IniFileTest, ValuesWithLineBreaksAndQuotesDoNotDisturbTheirNeighbours) {
     IniFile ini(File());
     const std::vector<std::string> values = {

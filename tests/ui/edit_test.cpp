@@ -502,6 +502,7 @@ void EditTest::shortcutsGoThroughTheEditMenu_data() {
     QTest::newRow("Ctrl+V in output does nothing") << "out" << int(Qt::Key_V) << "7" << "34";
     QTest::newRow("Ctrl+C in a list does nothing") << "list" << int(Qt::Key_C) << "7" << "34";
     QTest::newRow("Ctrl+V in a list does nothing") << "list" << int(Qt::Key_V) << "7" << "34";
+    QTest::newRow("Ctrl+C in the output list does nothing") << "output list" << int(Qt::Key_C) << "7" << "34";
     // clang-format on
 }
 
@@ -526,6 +527,10 @@ void EditTest::shortcutsGoThroughTheEditMenu() {
     if (focus == "list") {
         target = page.lst_In;
         ClickRow(page.lst_In, 0);
+    }
+    if (focus == "output list") {
+        target = page.lst_Out;
+        ClickRow(page.lst_Out, 1);
     }
     target->setFocus(Qt::TabFocusReason);
     QTRY_VERIFY(target->hasFocus());

@@ -527,13 +527,18 @@ void WindowTest::tabIndexMinusOneMarksNoTab() {
     window->TabSet1->SetTabIndex(-1);
     QCOMPARE(window->TabSet1->TabIndex(), -1);
     QCOMPARE(window->Notebook1->PageIndex(), 2); // the page stays in view
-    // A click on the tab that QTabBar itself still holds as current selects it.
+    // A click on the tab that QTabBar itself still holds as current selects
+    // it; the page in view stays, and so does the keyboard in its control.
+    const auto page2 = PageOf(*window, 2);
+    page2.lst_Out->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(page2.lst_Out->hasFocus());
     QSignalSpy changes(window->TabSet1, &unitora::ui::TabSet::Change);
     const QRect tab2 = window->TabSet1->tabRect(2);
     QVERIFY(window->TabSet1->rect().contains(tab2.center()));
     QTest::mouseClick(window->TabSet1, Qt::LeftButton, {}, tab2.center());
     QCOMPARE(changes.size(), 1);
     QCOMPARE(window->TabSet1->TabIndex(), 2);
+    QVERIFY(page2.lst_Out->hasFocus());
     window->TabSet1->SetTabIndex(-1);
     window->TabSet1->SetTabIndex(0);
     QCOMPARE(window->TabSet1->TabIndex(), 0);
