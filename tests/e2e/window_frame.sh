@@ -107,6 +107,9 @@ sed 's|</applications>|<application title="Unitora 32"><maximized>yes</maximized
 grep -q 'Unitora 32' "$work/rc.xml" || fail "no openbox configuration to add a window rule to"
 kill "$wm_pid"
 wait "$wm_pid" || true
+# The old window manager's mark stays on the root window after it has gone:
+# it is taken away, so that the wait below is for the new one.
+xprop -root -remove _NET_SUPPORTING_WM_CHECK
 openbox --config-file "$work/rc.xml" >"$work/openbox-rule.log" 2>&1 &
 wm_pid=$!
 for _ in $(seq 100); do
