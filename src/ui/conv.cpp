@@ -33,11 +33,11 @@ const std::array<Tfrm_Converter::Handler, unitora::CategoryCount> Tfrm_Converter
 
 namespace {
 
+// Arial's metrics; fonts-liberation stands in for it on Debian.
+QStringList WindowFamilies() { return {QStringLiteral("Liberation Sans"), QStringLiteral("Arial")}; }
+
 QFont WindowFont() {
-    // Arial's metrics; fonts-liberation stands in for it on Debian.
-    QFont font;
-    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
-    font.setPixelSize(13);
+    QFont font = RegularFont(WindowFamilies(), 13);
     font.setBold(true);
     return font;
 }
@@ -132,7 +132,7 @@ void Tfrm_Converter::BuildPages() {
     TabSet1 = new TabSet(client);
     TabSet1->setObjectName(QStringLiteral("TabSet1"));
     // Regular, as the arrow: the window's font is bold.
-    TabSet1->setFont(RegularFont({QStringLiteral("Liberation Sans"), QStringLiteral("Arial")}, 9));
+    TabSet1->setFont(RegularFont(WindowFamilies(), 9));
     TabSet1->setShape(QTabBar::RoundedSouth);
     TabSet1->setExpanding(false);
     TabSet1->setUsesScrollButtons(true);

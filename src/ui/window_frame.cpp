@@ -85,21 +85,20 @@ void WindowFrame::Follow(QEvent::Type type) {
 
 bool WindowFrame::KeepsStoredFrame() const { return !PlatformPlacesWindows() && !window_.isMaximized(); }
 
+QSize WindowFrame::Edges() const { return window_.frameGeometry().size() - window_.geometry().size(); }
+
 FrameSize WindowFrame::SmallestFrame() const {
     // Qt keeps a window at least as large as its layout's smallest size; the
     // frame adds what the window manager has put around it so far.
     QSize client = window_.minimumSize();
     if (window_.layout()) client = client.expandedTo(window_.layout()->totalMinimumSize());
-    const QRect frame = window_.frameGeometry();
-    const QRect inner = window_.geometry();
-    return {client.width() + frame.width() - inner.width(),
-            client.height() + frame.height() - inner.height()};
+    const QSize outer = client + Edges();
+    return {outer.width(), outer.height()};
 }
 
 void WindowFrame::ResizeFrame(int width, int height) {
-    const int frameWidth = window_.frameGeometry().width() - window_.geometry().width();
-    const int frameHeight = window_.frameGeometry().height() - window_.geometry().height();
-    window_.resize(std::max(width - frameWidth, 0), std::max(height - frameHeight, 0));
+    const QSize edges = Edges();
+    window_.resize(std::max(width - edges.width(), 0), std::max(height - edges.height(), 0));
 }
 
 void WindowFrame::ApplyPendingFrame() {

@@ -3,6 +3,7 @@
 // the screens, and read back as the settings file keeps it.
 #include <QEvent>
 #include <QPoint>
+#include <QSize>
 #include <optional>
 
 #include "settings/frame_fit.h"
@@ -36,6 +37,9 @@ public:
 
 private:
     bool KeepsStoredFrame() const;
+    // What the window manager has put around the client area so far (none
+    // before it has framed the window), as widths and heights.
+    QSize Edges() const;
     FrameSize SmallestFrame() const;
     void ApplyPendingFrame();
     void ResizeFrame(int width, int height);
