@@ -104,6 +104,16 @@ std::span<const TUnitEntry> UnitTable(int category);
 // Sum of the entry counts of all thirteen tables.
 int TotalUnitCount();
 
+// Which definition a unit's factor follows, where people know more than one:
+// `brief` is a few words a launcher shows beside an answer ("US survey
+// acre"), `detail` a sentence for the unit reference. Both empty for a unit
+// without a note, and for an index out of range.
+struct UnitNote {
+    std::string_view brief;
+    std::string_view detail;
+};
+UnitNote NoteOf(int category, int unit);
+
 // The tables are compile-time constants: nothing fills them at start-up, and
 // the facts the conversions rely on (every ratio factor finite and positive,
 // Temperature's factors zero, every name 1 to 21 characters) are checked
@@ -280,11 +290,11 @@ inline constexpr auto PowerUnits = std::to_array<TUnitEntry>({
     {"watt",                1.0L,               "=W",                              "watts"},
     {"horsepower",          0.0013410220896L,   "hp",                              "horsepowers"},
     {"horsepower (boiler)", 0.000102009588901L, "bhp",                             "boiler horsepower"},
-    {"BTU/hour",            3.41517902682L,     "Btu/h|Btu/hr",                    "BTUs/hour|BTU per hour|BTUs per hour"},
-    {"BTU/minute",          0.056919650447L,    "Btu/min",                         "BTUs/minute|BTU per minute|BTUs per minute"},
+    {"BTU/hour",            3.41214163313L,     "Btu/h|Btu/hr",                    "BTUs/hour|BTU per hour|BTUs per hour"},
+    {"BTU/minute",          0.0568690272188L,   "Btu/min",                         "BTUs/minute|BTU per minute|BTUs per minute"},
     {"foot-pound/minute",   44.2537289567L,     "ft·lbf/min|ft-lbf/min|ft-lb/min", "foot-pounds/minute|foot-pounds per minute|foot-pound per minute"},
     {"foot-pound/second",   0.737562149278L,    "ft·lbf/s|ft-lbf/s|ft-lb/s",       "foot-pounds/second|foot-pounds per second|foot-pound per second"},
-    {"ton (refrigeration)", 0.000284598252235L, "=TR|=RT",                         "ton of refrigeration|tons of refrigeration"},
+    {"ton (refrigeration)", 0.000284345136094L, "=TR|=RT",                         "ton of refrigeration|tons of refrigeration"},
 });
 
 inline constexpr auto PressureUnits = std::to_array<TUnitEntry>({
