@@ -22,12 +22,14 @@ constexpr const char* EntryFault(int category, const TUnitEntry& entry) {
 }
 
 // Calls f(text, caseCounts) for every spelling of a unit: its list name,
-// symbols and other names.
+// symbols (but the one that only marks the list name's case) and other names.
 template <class F>
 constexpr void ForEachSpelling(const TUnitEntry& entry, F&& f) {
-    f(entry.Name, false);
+    const bool nameCase = NameCaseCounts(entry);
+    f(entry.Name, nameCase);
     ForEachListItem(entry.Symbols, [&](std::string_view listed) {
         const SymbolSpelling symbol = ReadSymbol(listed);
+        if (nameCase && symbol.text == entry.Name) return;
         f(symbol.text, symbol.caseCounts);
     });
     ForEachListItem(entry.Names, [&](std::string_view name) { f(name, false); });

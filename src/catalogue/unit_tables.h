@@ -25,7 +25,10 @@ namespace unitora {
 // '=': its letter case carries meaning and it matches only as written
 // ("=mm": mm is not Mm; "=C": C is not the speed of light's c). Names are
 // plurals, other spellings and spelled-out forms ("kilometres", "miles per
-// hour"), matched in any letter case as the list name is. Words inside a
+// hour"), matched in any letter case as the list name is, unless the list
+// name is also one of the symbols with a leading '=': then the list name
+// matches only as written ("MeV", whose "meV" is a thousandth of an
+// electronvolt, not a million). Words inside a
 // symbol or name are separated by one space. Within a category no spelling
 // names two units (checked when the catalogue is compiled).
 struct TUnitEntry {
@@ -54,6 +57,17 @@ struct SymbolSpelling {
 constexpr SymbolSpelling ReadSymbol(std::string_view listed) {
     if (listed.starts_with('=')) return {listed.substr(1), true};
     return {listed, false};
+}
+
+// Whether a unit's list name matches only as written: it is listed among
+// its symbols with the mark that says its case counts.
+constexpr bool NameCaseCounts(const TUnitEntry& entry) {
+    bool counts = false;
+    ForEachListItem(entry.Symbols, [&](std::string_view listed) {
+        const SymbolSpelling symbol = ReadSymbol(listed);
+        counts = counts || (symbol.caseCounts && symbol.text == entry.Name);
+    });
+    return counts;
 }
 
 // clang-format off
@@ -279,7 +293,7 @@ inline constexpr auto EnergyUnits = std::to_array<TUnitEntry>({
     {"foot-pound",      0.737562149277L,     "ft·lbf|ft-lbf|ft lbf|ft-lb|ft·lb", "foot-pounds|foot pound|foot pounds"},
     {"inch-pound",      8.85074579134L,      "in·lbf|in-lbf|in-lb|in·lb",        "inch-pounds|inch pound|inch pounds"},
     {"therm",           9.47813394499E-9L,   "thm",                              "therms"},
-    {"MeV",             6241457005720.0L,    "",                                 "megaelectronvolt|megaelectronvolts"},
+    {"MeV",             6241457005720.0L,    "=MeV",                               "megaelectronvolt|megaelectronvolts"},
     {"keV",             6241457005720000.0L, "",                                 "kiloelectronvolt|kiloelectronvolts"},
     {"eV",              6.24145700572E+18L,  "",                                 "electronvolt|electronvolts|electron volt|electron volts"},
 });

@@ -64,7 +64,8 @@ TEST(UnitAliases, SymbolsKeepTheirCaseAndNamesTakeAny) {
         {"GAL", Volume, "gallon"},
         {"HP", Power, "horsepower"},
         {"Cal", Energy, "kilocalorie"},
-        {"CAL", Energy, "calorie"},
+        {"CAL", -1, nullptr}, // cal or Cal, a thousand times apart
+        {"meV", -1, nullptr}, // not MeV
         {"kilometres", Length, "kilometer"},
         {"sq ft", Area, "foot²"},
         {"KILOMETERS", Length, "kilometer"},

@@ -157,7 +157,7 @@ const Row Forms[] = {
     {"1 c in F", None},
     {"1 Cal in kJ", Energy, "kilocalorie", "kilojoule", "1"},
     {"1 cal in J", Energy, "calorie", "joule", "1"},
-    {"1 CAL in J", Energy, "calorie", "joule", "1"},
+    {"1 CAL in J", None}, // cal or Cal: a thousand times apart
     {"1 kg in km", None},
     {"1 km in kg", None},
 
@@ -188,7 +188,7 @@ const Row Forms[] = {
     {"5 mbar in Pa", Pressure, "millibar", "pascal", "5"},
     {"5 Mbar in Pa", None},
     {"5 MeV in keV", Energy, "MeV", "keV", "5"},
-    {"5 mev in kev", Energy, "MeV", "keV", "5"},
+    {"5 mev in kev", None}, // MeV or meV
     {"5 Mpc in pc", Length, "megaparsec", "parsec", "5"},
     {"5 mpc in pc", None},
     {"5 m in M", None},
@@ -465,6 +465,19 @@ const Row Forms[] = {
     {"5 k m in mi", None},
     {"5 km in m i", None},
     {"5 Km/H in Mph", Speed, "kilometer/hour", "mile/hour", "5"},
+    // Letter case: a symbol typed in another case reads as its unit only
+    // where that case is no other unit's (KN: no knot beside kN).
+    {"1 KN in kN", Force, "kilonewton", "kilonewton", "1"},
+    {"1 meV in eV", None},
+    {"1 MeV in eV", Energy, "MeV", "eV", "1"},
+    {"1 mev in eV", None},
+    {"1 kCal in kJ", None},
+    {"90 Grad in rad", None},
+    {"1 Mm in km", None},
+    {"1 mW in W", None},
+    // Two units of four words and a separator are the most a query holds.
+    {"1 pounds per square inch in pounds per square inch", Pressure, "psi", "psi", "1"},
+    {"1 pounds per square inch in pounds per square inch junk", None},
     {"5 km/ in mi", None},
     {"5 /km in mi", None},
     {"5 km in mi please", None},
@@ -616,6 +629,7 @@ TEST(ReadQuery, AValueWithOneUnitOffersItsCategorysEverydayUnits) {
         {"1 lb t", Mass, "troy pound", {"kilogram", "pound", "gram", "ounce", "ton (metric)"}},
         {"90°", Angle, "degree", {"radian", "grade", "arc minute", "arc second"}},
         {"5 in", Length, "inch", {"kilometer", "meter", "centimeter", "millimeter", "mile"}},
+        {"3 kN", Force, "kilonewton", {"pound force", "ounce force", "newton", "kilogram force"}},
     };
     for (const AloneRow& row : rows) {
         SCOPED_TRACE(row.query);
