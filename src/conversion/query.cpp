@@ -174,12 +174,17 @@ Value ReadValue(std::string_view text, std::string_view mark) {
     at += whole;
     std::size_t fraction = 0;
     std::size_t point = 0;
-    if (text.substr(at).starts_with('.'))
+    const bool dot = text.substr(at).starts_with('.');
+    if (dot)
         point = 1;
     else if (!mark.empty() && text.substr(at).starts_with(mark))
         point = mark.size();
     if (point != 0) {
         fraction = Digits(text, at + point);
+        // Where the decimal mark is not the point, a point before exactly
+        // three digits ("1.000", "10.000,5") may be a thousands separator:
+        // the text gives no reading rather than a value a thousand times off.
+        if (dot && !mark.empty() && fraction == 3) return {};
         value.text += '.';
         value.text.append(text.substr(at + point, fraction));
         at += point + fraction;

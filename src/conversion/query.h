@@ -20,6 +20,10 @@
 //   - The value is read by ParseNumber's rules. The locale's decimal mark is
 //     accepted as well as the point; a comma is never taken for anything
 //     else, so "5,5 km" in a locale whose mark is "." gives no reading.
+//     Digits are never grouped. Where the mark is not the point, a point
+//     followed by exactly three digits ("1.000", "10.000") gives no reading:
+//     it may be a thousands separator, as "10,000" may be where the mark is
+//     the point.
 //   - Nothing here throws; time is linear in the text's length, and a text
 //     longer than MaxQueryLength gives no reading.
 #include <cstddef>
