@@ -120,9 +120,11 @@ constexpr NoteRow Notes[] = {
         "The US survey acre, 4046.8726 m², is the one converted; the international acre "
         "(4046.8564 m², 0.0004 % smaller) is not in the table."}},
     {Power, "horsepower", {"mechanical horsepower",
-        "Mechanical horsepower, 745.69987 W: the horsepower of engines and motors."}},
+        "Mechanical horsepower, 745.69987 W: the horsepower of engines and motors, also "
+        "written bhp (brake horsepower)."}},
     {Power, "horsepower (boiler)", {"boiler horsepower",
-        "Boiler horsepower, 9803 W: a rating of steam boilers, not of engines."}},
+        "Boiler horsepower, 9803 W: a rating of steam boilers, not of engines; it has no "
+        "symbol, since bhp is an engine's brake horsepower."}},
     {Power, "BTU/hour", {"International Table BTU",
         "From the International Table BTU, 1055.05585262 J, the BTU of the Energy table: "
         "12000 BTU/hour is 3516.85 W."}},

@@ -339,7 +339,8 @@ const Row Forms[] = {
     {"5 kW in hp", Power, "kilowatt", "horsepower", "5"},
     {"5 kilowatts in horsepower", Power, "kilowatt", "horsepower", "5"},
     {"5 boiler horsepower in kW", Power, "horsepower (boiler)", "kilowatt", "5"},
-    {"5 BHP in kW", Power, "horsepower (boiler)", "kilowatt", "5"},
+    {"5 BHP in kW", Power, "horsepower", "kilowatt", "5"}, // brake horsepower: an engine's
+    {"300 bhp in kW", Power, "horsepower", "kilowatt", "300"},
     {"5 tons of refrigeration in kW", Power, "ton (refrigeration)", "kilowatt", "5"},
     {"5 TR in kW", Power, "ton (refrigeration)", "kilowatt", "5"},
     {"1 bar in psi", Pressure, "bar", "psi", "1"},
