@@ -22,14 +22,14 @@ constexpr const char* EntryFault(int category, const TUnitEntry& entry) {
 }
 
 // Calls f(text, caseCounts) for every spelling of a unit: its list name,
-// symbols (but the one that only marks the list name's case) and other names.
+// symbols (but one that is the list name) and other names.
 template <class F>
 constexpr void ForEachSpelling(const TUnitEntry& entry, F&& f) {
     const bool nameCase = NameCaseCounts(entry);
     f(entry.Name, nameCase);
     ForEachListItem(entry.Symbols, [&](std::string_view listed) {
         const SymbolSpelling symbol = ReadSymbol(listed);
-        if (nameCase && symbol.text == entry.Name) return;
+        if (symbol.text == entry.Name) return;
         f(symbol.text, symbol.caseCounts);
     });
     ForEachListItem(entry.Names, [&](std::string_view name) { f(name, false); });
@@ -39,7 +39,9 @@ constexpr void ForEachSpelling(const TUnitEntry& entry, F&& f) {
 // as a number does, so that a value written against it ("5km") reads apart.
 constexpr bool SpellingWellFormed(std::string_view text) {
     if (text.empty() || text.front() == ' ' || text.back() == ' ') return false;
-    if (text.find("  ") != std::string_view::npos || text.find('=') != std::string_view::npos) return false;
+    if (text.find("  ") != std::string_view::npos || text.find('=') != std::string_view::npos ||
+        text.starts_with('~'))
+        return false;
     const char first = text.front();
     return !(first >= '0' && first <= '9') && first != '.' && first != '+' && first != '-';
 }

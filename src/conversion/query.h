@@ -27,6 +27,7 @@
 //   - Nothing here throws; time is linear in the text's length, and a text
 //     longer than MaxQueryLength gives no reading.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +50,15 @@ struct QueryOptions {
 };
 
 std::vector<QueryReading> ReadQuery(std::string_view text, const QueryOptions& options = {});
+
+// A whole text read as a query's value, as number text with "." as its
+// point ("5,5" with the mark "," gives "5.5"); nullopt when the reader
+// would not take it ("1.000" where the mark is ",").
+std::optional<std::string> ReadQueryValue(std::string_view text, std::string_view decimalMark);
+
+// Whether a word is one that may stand between the two units: "in", "to",
+// "into" in any letter case, an arrow (→, ->, =>, ⇒, >) or "=".
+bool IsQuerySeparator(std::string_view word);
 
 // The short name a result is written with: the unit's first symbol ("mi",
 // "°C"), or its list name when it has none. Empty for an index out of range.

@@ -12,6 +12,7 @@ struct Key {
     std::string_view spelling; // as listed, for spellings whose case counts
     bool caseCounts;
     bool primary;
+    bool pairedOnly;
     int category;
     int unit;
 };
@@ -34,8 +35,9 @@ struct Index {
 const Index& Spellings() {
     static const Index index = [] {
         Index built;
-        const auto add = [&](int category, int unit, std::string_view text, bool caseCounts, bool primary) {
-            built.keys.push_back({FoldSpelling(text), text, caseCounts, primary, category, unit});
+        const auto add = [&](int category, int unit, std::string_view text, bool caseCounts, bool primary,
+                             bool pairedOnly = false) {
+            built.keys.push_back({FoldSpelling(text), text, caseCounts, primary, pairedOnly, category, unit});
             built.longestWords =
                 std::max(built.longestWords, 1 + static_cast<int>(std::count(text.begin(), text.end(), ' ')));
             built.longestBytes = std::max(built.longestBytes, text.size());
@@ -54,8 +56,8 @@ const Index& Spellings() {
                 bool first = true;
                 ForEachListItem(entry.Symbols, [&](std::string_view listed) {
                     const SymbolSpelling symbol = ReadSymbol(listed);
-                    if (nameCase && symbol.text == entry.Name) return;
-                    add(c, unit, symbol.text, symbol.caseCounts, first);
+                    if (symbol.text == entry.Name) return;
+                    add(c, unit, symbol.text, symbol.caseCounts, first, symbol.pairedOnly);
                     first = false;
                 });
                 ForEachListItem(entry.Names,
@@ -146,13 +148,14 @@ UnitMatches MatchUnit(std::string_view text) {
             continue;
         }
         UnitMatch*& slot = inCategory[static_cast<std::size_t>(key->category)];
-        const UnitMatch match{key->category, key->unit, asWritten, key->primary};
+        const UnitMatch match{key->category, key->unit, asWritten, key->primary, key->pairedOnly};
         if (slot == nullptr) {
             slot = &found.items[static_cast<std::size_t>(found.count++)];
             *slot = match;
         } else if (slot->unit == key->unit) {
             slot->asWritten = slot->asWritten || asWritten;
             slot->primary = slot->primary || key->primary;
+            slot->pairedOnly = slot->pairedOnly && key->pairedOnly;
         } else if (asWritten && !slot->asWritten) {
             *slot = match;
         }

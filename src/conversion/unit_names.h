@@ -16,8 +16,9 @@ namespace unitora {
 struct UnitMatch {
     int category = -1;
     int unit = -1;
-    bool asWritten = false; // the text is a spelling exactly as listed, not in another letter case
-    bool primary = false;   // the text is the unit's list name or its first symbol
+    bool asWritten = false;  // the text is a spelling exactly as listed, not in another letter case
+    bool primary = false;    // the text is the unit's list name or its first symbol
+    bool pairedOnly = false; // names the unit only beside another unit of its category
 };
 
 // The units one text names: at most one in each category, in category
