@@ -322,7 +322,7 @@ inline constexpr auto PressureUnits = std::to_array<TUnitEntry>({
     {"kilopascal",         0.001L,               "kPa",               "kilopascals"},
     {"pascal",             1.0L,                 "Pa",                "pascals"},
     {"bar",                0.00001L,             "",                  "bars"},
-    {"millibar",           0.01L,                "=mbar|=mb",         "millibars"},
+    {"millibar",           0.01L,                "=mbar|=mb|=hPa",    "millibars|hectopascal|hectopascals"},
     {"microbar",           10.0L,                "=µbar|=μbar|=ubar", "microbars"},
     {"atmosphere",         0.00000986923266716L, "atm",               "atmospheres"},
     {"psi",                0.00014503773773L,    "psi|lbf/in²|lbf/in2", "pounds per square inch|pound per square inch"},

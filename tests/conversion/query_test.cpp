@@ -189,6 +189,8 @@ const Row Forms[] = {
     {"5 mW in kW", None},
     {"5 mbar in Pa", Pressure, "millibar", "pascal", "5"},
     {"5 Mbar in Pa", None},
+    {"1013 mbar in hPa", Pressure, "millibar", "millibar", "1013"}, // the same size
+    {"1013 hectopascals in inHg", Pressure, "millibar", "inch mercury", "1013"},
     {"5 MeV in keV", Energy, "MeV", "keV", "5"},
     {"5 mev in kev", None}, // MeV or meV
     {"5 Mpc in pc", Length, "megaparsec", "parsec", "5"},
@@ -354,7 +356,7 @@ const Row Forms[] = {
     {"1 inches of water in Pa", Pressure, "inch water", "pascal", "1"},
     {"1 inH₂O in Pa", Pressure, "inch water", "pascal", "1"},
     {"1 pounds per square inch in kPa", Pressure, "psi", "kilopascal", "1"},
-    {"1 kPa in hPa", None},
+    {"1 kPa in hPa", Pressure, "kilopascal", "millibar", "1"},
     {"0 K in °F", Temperature, "Kelvin", "Fahrenheit", "0"},
     {"0 \u212A in °F", Temperature, "Kelvin", "Fahrenheit", "0"},
     {"0 kelvin in celsius", Temperature, "Kelvin", "Celsius", "0"},
