@@ -22,12 +22,14 @@ constexpr const char* EntryFault(int category, const TUnitEntry& entry) {
 }
 
 // Calls f(text, caseCounts) for every spelling of a unit: its list name,
-// symbols and other names.
+// symbols (but one that is the list name) and other names.
 template <class F>
 constexpr void ForEachSpelling(const TUnitEntry& entry, F&& f) {
-    f(entry.Name, false);
+    const bool nameCase = NameCaseCounts(entry);
+    f(entry.Name, nameCase);
     ForEachListItem(entry.Symbols, [&](std::string_view listed) {
         const SymbolSpelling symbol = ReadSymbol(listed);
+        if (symbol.text == entry.Name) return;
         f(symbol.text, symbol.caseCounts);
     });
     ForEachListItem(entry.Names, [&](std::string_view name) { f(name, false); });
@@ -37,7 +39,9 @@ constexpr void ForEachSpelling(const TUnitEntry& entry, F&& f) {
 // as a number does, so that a value written against it ("5km") reads apart.
 constexpr bool SpellingWellFormed(std::string_view text) {
     if (text.empty() || text.front() == ' ' || text.back() == ' ') return false;
-    if (text.find("  ") != std::string_view::npos || text.find('=') != std::string_view::npos) return false;
+    if (text.find("  ") != std::string_view::npos || text.find('=') != std::string_view::npos ||
+        text.starts_with('~'))
+        return false;
     const char first = text.front();
     return !(first >= '0' && first <= '9') && first != '.' && first != '+' && first != '-';
 }
@@ -106,7 +110,53 @@ constexpr bool AllEntriesSound() {
 
 static_assert(AllEntriesSound(), "a unit table entry breaks its invariants");
 
+struct NoteRow {
+    Category category;
+    std::string_view unit; // list name
+    UnitNote note;
+};
+
+// clang-format off
+constexpr NoteRow Notes[] = {
+    {Area, "acre", {"US survey acre",
+        "The US survey acre, 4046.8726 m², is the one converted; the international acre "
+        "(4046.8564 m², 0.0004 % smaller) is not in the table."}},
+    {Power, "horsepower", {"mechanical horsepower",
+        "Mechanical horsepower, 745.69987 W: the horsepower of engines and motors, also "
+        "written bhp (brake horsepower)."}},
+    {Power, "horsepower (boiler)", {"boiler horsepower",
+        "Boiler horsepower, 9803 W: a rating of steam boilers, not of engines; it has no "
+        "symbol, since bhp is an engine's brake horsepower."}},
+    {Power, "BTU/hour", {"International Table BTU",
+        "From the International Table BTU, 1055.05585262 J, the BTU of the Energy table: "
+        "12000 BTU/hour is 3516.85 W."}},
+    {Power, "BTU/minute", {"International Table BTU",
+        "From the International Table BTU, 1055.05585262 J, the BTU of the Energy table."}},
+    {Power, "ton (refrigeration)", {"12000 BTU/hour",
+        "12000 BTU/hour of the International Table BTU: 3516.85 W."}},
+};
+// clang-format on
+
+constexpr bool NotesNameUnits() {
+    for (const NoteRow& row : Notes) {
+        bool found = false;
+        for (const TUnitEntry& entry : CategoryTables[row.category]) found = found || entry.Name == row.unit;
+        if (!found || row.note.brief.empty() || row.note.detail.empty()) return false;
+    }
+    return true;
+}
+static_assert(NotesNameUnits(), "a unit note names no unit of its category");
+
 } // namespace
+
+UnitNote NoteOf(int category, int unit) {
+    const auto table = UnitTable(category);
+    if (unit < 0 || static_cast<std::size_t>(unit) >= table.size()) return {};
+    for (const NoteRow& row : Notes)
+        if (row.category == category && row.unit == table[static_cast<std::size_t>(unit)].Name)
+            return row.note;
+    return {};
+}
 
 std::string_view CategoryName(int category) {
     if (category < 0 || category >= CategoryCount) return {};

@@ -23,9 +23,16 @@ namespace unitora {
 // the one a result is written with ("mi", "°C"). A symbol matches in any
 // ASCII letter case ("km", "KM", "Km"), except one written with a leading
 // '=': its letter case carries meaning and it matches only as written
-// ("=mm": mm is not Mm; "=C": C is not the speed of light's c). Names are
+// ("=mm": mm is not Mm; "=C": C is not the speed of light's c), and one
+// written with a leading '~' matches only as written and only beside a unit
+// of its own category, never alone ("~c": "100 f in c" is Celsius, "5 c"
+// the speed of light). A symbol that is the list name itself only says how
+// the list name matches, and puts it first for results ("psi"). Names are
 // plurals, other spellings and spelled-out forms ("kilometres", "miles per
-// hour"), matched in any letter case as the list name is. Words inside a
+// hour"), matched in any letter case as the list name is, unless the list
+// name is also one of the symbols with a leading '=': then the list name
+// matches only as written ("MeV", whose "meV" is a thousandth of an
+// electronvolt, not a million). Words inside a
 // symbol or name are separated by one space. Within a category no spelling
 // names two units (checked when the catalogue is compiled).
 struct TUnitEntry {
@@ -46,14 +53,28 @@ constexpr void ForEachListItem(std::string_view list, F&& f) {
     }
 }
 
-// A symbol as listed, split into its text and whether its case counts.
+// A symbol as listed, split into its text, whether its case counts and
+// whether it names the unit only beside another unit of its category.
 struct SymbolSpelling {
     std::string_view text;
     bool caseCounts;
+    bool pairedOnly = false;
 };
 constexpr SymbolSpelling ReadSymbol(std::string_view listed) {
     if (listed.starts_with('=')) return {listed.substr(1), true};
+    if (listed.starts_with('~')) return {listed.substr(1), true, true};
     return {listed, false};
+}
+
+// Whether a unit's list name matches only as written: it is listed among
+// its symbols with the mark that says its case counts.
+constexpr bool NameCaseCounts(const TUnitEntry& entry) {
+    bool counts = false;
+    ForEachListItem(entry.Symbols, [&](std::string_view listed) {
+        const SymbolSpelling symbol = ReadSymbol(listed);
+        counts = counts || (symbol.caseCounts && symbol.text == entry.Name);
+    });
+    return counts;
 }
 
 // clang-format off
@@ -103,6 +124,16 @@ std::span<const TUnitEntry> UnitTable(int category);
 
 // Sum of the entry counts of all thirteen tables.
 int TotalUnitCount();
+
+// Which definition a unit's factor follows, where people know more than one:
+// `brief` is a few words a launcher shows beside an answer ("US survey
+// acre"), `detail` a sentence for the unit reference. Both empty for a unit
+// without a note, and for an index out of range.
+struct UnitNote {
+    std::string_view brief;
+    std::string_view detail;
+};
+UnitNote NoteOf(int category, int unit);
 
 // The tables are compile-time constants: nothing fills them at start-up, and
 // the facts the conversions rely on (every ratio factor finite and positive,
@@ -173,15 +204,15 @@ inline constexpr auto VolumeUnits = std::to_array<TUnitEntry>({
     {"yard³",         1.30795061931L, "yd³|yd3|yd^3|cu yd",      "yards³|cubic yard|cubic yards"},
     {"foot³",         35.3146667215L, "ft³|ft3|ft^3|cu ft|cuft", "feet³|cubic foot|cubic feet"},
     {"inch³",         61023.7440947L, "in³|in3|in^3|cu in",      "inches³|cubic inch|cubic inches"},
-    {"liter",         1000.0L,        "=L|=l|ltr",               "liters|litre|litres"},
-    {"milliliter",    1000000.0L,     "=mL|=ml",                 "milliliters|millilitre|millilitres"},
+    {"liter",         1000.0L,        "=L|=l|ltr|ℓ",             "liters|litre|litres"},
+    {"milliliter",    1000000.0L,     "=mL|=ml|=mℓ",             "milliliters|millilitre|millilitres"},
     {"gallon",        264.172052358L, "gal|gals|US gal",         "gallons|US gallon|US gallons"},
     {"gallon (UK)",   219.969151526L, "imp gal|UK gal",          "UK gallon|UK gallons|imperial gallon|imperial gallons"},
     {"gallon (C)",    219.969248299L, "",                        "Canadian gallon|Canadian gallons"},
     {"quart",         1056.68820943L, "qt|qts",                  "quarts|US quart|US quarts"},
     {"pint",          2113.37641887L, "pt|pts",                  "pints|US pint|US pints"},
     {"cup",           4226.75283773L, "",                        "cups|US cup|US cups"},
-    {"ounce (fluid)", 33814.0227018L, "fl oz|floz|oz",           "fluid ounce|fluid ounces|US fluid ounce|US fluid ounces"},
+    {"ounce (fluid)", 33814.0227018L, "fl oz|floz|oz|fl. oz",    "fluid ounce|fluid ounces|US fluid ounce|US fluid ounces"},
     {"ounce (UK)",    35195.0642442L, "imp fl oz",               "UK fluid ounce|UK fluid ounces|imperial fluid ounce|imperial fluid ounces"},
     {"tablespoon",    67628.0454037L, "tbsp|tbs",                "tablespoons"},
     {"teaspoon",      202884.136211L, "tsp",                     "teaspoons"},
@@ -236,7 +267,7 @@ inline constexpr auto MassUnits = std::to_array<TUnitEntry>({
     {"ton (UK)",     0.000984206527611L, "=LT",       "long ton|long tons|UK ton|UK tons"},
     {"ton (metric)", 0.001L,             "=t",        "tonne|tonnes|metric ton|metric tons"},
     {"troy pound",   2.67922903577L,     "lb t",      "troy pounds"},
-    {"troy ounce",   32.1507484292L,     "oz t|ozt",  "troy ounces"},
+    {"troy ounce",   32.1507484292L,     "oz t|ozt|troy oz", "troy ounces"},
     {"carat",        5000.0L,            "ct",        "carats"},
     {"grain",        15432.3583529L,     "gr",        "grains"},
 });
@@ -269,7 +300,7 @@ inline constexpr auto EnergyUnits = std::to_array<TUnitEntry>({
     {"foot-pound",      0.737562149277L,     "ft·lbf|ft-lbf|ft lbf|ft-lb|ft·lb", "foot-pounds|foot pound|foot pounds"},
     {"inch-pound",      8.85074579134L,      "in·lbf|in-lbf|in-lb|in·lb",        "inch-pounds|inch pound|inch pounds"},
     {"therm",           9.47813394499E-9L,   "thm",                              "therms"},
-    {"MeV",             6241457005720.0L,    "",                                 "megaelectronvolt|megaelectronvolts"},
+    {"MeV",             6241457005720.0L,    "=MeV",                               "megaelectronvolt|megaelectronvolts"},
     {"keV",             6241457005720000.0L, "",                                 "kiloelectronvolt|kiloelectronvolts"},
     {"eV",              6.24145700572E+18L,  "",                                 "electronvolt|electronvolts|electron volt|electron volts"},
 });
@@ -278,23 +309,23 @@ inline constexpr auto PowerUnits = std::to_array<TUnitEntry>({
     {"megawatt",            0.000001L,          "=MW",                             "megawatts"},
     {"kilowatt",            0.001L,             "kW",                              "kilowatts"},
     {"watt",                1.0L,               "=W",                              "watts"},
-    {"horsepower",          0.0013410220896L,   "hp",                              "horsepowers"},
-    {"horsepower (boiler)", 0.000102009588901L, "bhp",                             "boiler horsepower"},
-    {"BTU/hour",            3.41517902682L,     "Btu/h|Btu/hr",                    "BTUs/hour|BTU per hour|BTUs per hour"},
-    {"BTU/minute",          0.056919650447L,    "Btu/min",                         "BTUs/minute|BTU per minute|BTUs per minute"},
+    {"horsepower",          0.0013410220896L,   "hp|bhp",                          "horsepowers|brake horsepower"},
+    {"horsepower (boiler)", 0.000102009588901L, "",                                "boiler horsepower"},
+    {"BTU/hour",            3.41214163313L,     "Btu/h|Btu/hr",                    "BTUs/hour|BTU per hour|BTUs per hour"},
+    {"BTU/minute",          0.0568690272188L,   "Btu/min",                         "BTUs/minute|BTU per minute|BTUs per minute"},
     {"foot-pound/minute",   44.2537289567L,     "ft·lbf/min|ft-lbf/min|ft-lb/min", "foot-pounds/minute|foot-pounds per minute|foot-pound per minute"},
     {"foot-pound/second",   0.737562149278L,    "ft·lbf/s|ft-lbf/s|ft-lb/s",       "foot-pounds/second|foot-pounds per second|foot-pound per second"},
-    {"ton (refrigeration)", 0.000284598252235L, "=TR|=RT",                         "ton of refrigeration|tons of refrigeration"},
+    {"ton (refrigeration)", 0.000284345136094L, "=TR|=RT",                         "ton of refrigeration|tons of refrigeration"},
 });
 
 inline constexpr auto PressureUnits = std::to_array<TUnitEntry>({
     {"kilopascal",         0.001L,               "kPa",               "kilopascals"},
     {"pascal",             1.0L,                 "Pa",                "pascals"},
     {"bar",                0.00001L,             "",                  "bars"},
-    {"millibar",           0.01L,                "=mbar|=mb",         "millibars"},
+    {"millibar",           0.01L,                "=mbar|=mb|=hPa",    "millibars|hectopascal|hectopascals"},
     {"microbar",           10.0L,                "=µbar|=μbar|=ubar", "microbars"},
     {"atmosphere",         0.00000986923266716L, "atm",               "atmospheres"},
-    {"psi",                0.00014503773773L,    "lbf/in²|lbf/in2",   "pounds per square inch|pound per square inch"},
+    {"psi",                0.00014503773773L,    "psi|lbf/in²|lbf/in2", "pounds per square inch|pound per square inch"},
     {"torr",               0.00750061682704L,    "Torr",              "torrs"},
     {"millimeter mercury", 0.00750061682704L,    "mmHg",              "millimeters mercury|millimeters of mercury|millimeter of mercury|millimetres of mercury|millimetre of mercury"},
     {"inch mercury",       0.00029529987508L,    "inHg",              "inches mercury|inches of mercury|inch of mercury"},
@@ -302,15 +333,15 @@ inline constexpr auto PressureUnits = std::to_array<TUnitEntry>({
 });
 
 inline constexpr auto TemperatureUnits = std::to_array<TUnitEntry>({
-    {"Celsius",    0.0L, "°C|℃|degC|deg C|=C|ºC", "degree Celsius|degrees Celsius|centigrade|degree C|degrees C"},
-    {"Fahrenheit", 0.0L, "°F|℉|degF|deg F|=F|ºF", "degree Fahrenheit|degrees Fahrenheit|degree F|degrees F"},
-    {"Kelvin",     0.0L, "=K|=K|°K|degK",         "kelvins"},
+    {"Celsius",    0.0L, "°C|℃|degC|deg C|=C|ºC|~c", "degree Celsius|degrees Celsius|centigrade|degree C|degrees C"},
+    {"Fahrenheit", 0.0L, "°F|℉|degF|deg F|=F|ºF|~f", "degree Fahrenheit|degrees Fahrenheit|degree F|degrees F"},
+    {"Kelvin",     0.0L, "=K|=K|°K|degK|ºK|~k",         "kelvins"},
     {"Rankine",    0.0L, "°R|degR|deg R|°Ra|=R",  "degree Rankine|degrees Rankine"},
     {"Réaumur",    0.0L, "°Ré|°Re|degRe|degRé",   "degree Réaumur|degrees Réaumur"},
 });
 
 inline constexpr auto AngleUnits = std::to_array<TUnitEntry>({
-    {"degree",     1.0L,                                       "°|deg",    "degrees"},
+    {"degree",     1.0L,                                       "°|deg|º",  "degrees"},
     {"radian",     0.017453292519943295769236907684886127134L, "rad|rads", "radians"}, // pi / 180
     {"grade",      1.1111111111111111111111111111111111111L,   "grad|gon", "grades|grads|gradian|gradians|gons"}, // 10 / 9
     {"arc minute", 60.0L,                                      "arcmin|′", "arc minutes|arcminute|arcminutes|minute of arc|minutes of arc"},

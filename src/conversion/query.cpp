@@ -20,6 +20,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <optional>
 #include <span>
 #include <string>
 #include <tuple>
@@ -84,7 +86,18 @@ std::vector<int> EverydayList(int category, std::string_view names) {
     return units;
 }
 
-std::vector<int> Targets(int category, int unit) {
+// Whether `value` of unit `from` is an everyday amount of unit `to`: its
+// size there between 0.001 and 10 million (no tonnes for 5 oz, no square
+// centimeters for an acre). Zero, infinities and temperatures are.
+bool EverydayAmount(int category, int from, int to, long double value) {
+    if (category == Temperature || value == 0.0L || !std::isfinite(value)) return true;
+    const auto table = UnitTable(category);
+    const long double size = std::fabs(value / table[static_cast<std::size_t>(from)].Factor *
+                                       table[static_cast<std::size_t>(to)].Factor);
+    return size >= 0.001L && size < 1e7L;
+}
+
+std::vector<int> Targets(int category, int unit, long double value) {
     const Everyday& lists = EverydayUnits[static_cast<std::size_t>(category)];
     const std::vector<int> metric = EverydayList(category, lists.metric);
     const std::vector<int> customary = EverydayList(category, lists.customary);
@@ -105,10 +118,14 @@ std::vector<int> Targets(int category, int unit) {
     }
     std::vector<int> targets;
     for (int target : order) {
-        if (target == unit) continue;
+        if (target == unit || !EverydayAmount(category, unit, target, value)) continue;
         if (targets.size() == QuerySuggestionCount) break;
         targets.push_back(target);
     }
+    // A value far from every everyday unit still gets the first of them.
+    if (targets.empty())
+        for (int target : order)
+            if (target != unit && targets.size() < QuerySuggestionCount) targets.push_back(target);
     return targets;
 }
 
@@ -121,8 +138,11 @@ bool IsBlank(char32_t c) {
            c == 0x205F || c == 0x3000;
 }
 
-// The arrows that may stand between the units, glued to them or not.
-constexpr std::array<std::string_view, 5> Arrows = {"\u2192", "->", "=>", "\u21D2", ">"};
+// The arrows that may stand between the units, glued to them or not; the
+// equals sign counts as one. Longer ones first, so that "=>" is not "=".
+constexpr std::array<std::string_view, 6> Arrows = {"\u2192", "->", "=>", "\u21D2", ">", "="};
+// The words that may stand between the units, in any letter case.
+constexpr std::array<std::string_view, 3> SeparatorWords = {"in", "to", "into"};
 
 std::size_t ArrowAt(std::string_view text) {
     for (const std::string_view arrow : Arrows)
@@ -174,25 +194,34 @@ Value ReadValue(std::string_view text, std::string_view mark) {
     at += whole;
     std::size_t fraction = 0;
     std::size_t point = 0;
-    if (text.substr(at).starts_with('.'))
+    const bool dot = text.substr(at).starts_with('.');
+    if (dot)
         point = 1;
     else if (!mark.empty() && text.substr(at).starts_with(mark))
         point = mark.size();
     if (point != 0) {
         fraction = Digits(text, at + point);
+        // Where the decimal mark is not the point, a point before exactly
+        // three digits ("1.000", "10.000,5") may be a thousands separator:
+        // the text gives no reading rather than a value a thousand times off.
+        if (dot && !mark.empty() && fraction == 3) return {};
         value.text += '.';
         value.text.append(text.substr(at + point, fraction));
         at += point + fraction;
     }
-    if (whole + fraction == 0) return {};
+    if (whole + fraction == 0 && point == 0) return {};
+    std::size_t exponent = 0;
     if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
         std::size_t sign = at + 1 < text.size() && (text[at + 1] == '+' || text[at + 1] == '-') ? 1 : 0;
-        const std::size_t exponent = Digits(text, at + 1 + sign);
+        exponent = Digits(text, at + 1 + sign);
         if (exponent != 0) {
             value.text.append(text.substr(at, 1 + sign + exponent));
             at += 1 + sign + exponent;
         }
     }
+    // A mark without digits reads only before an exponent, as the value
+    // box reads ".e5": zero.
+    if (whole + fraction == 0 && exponent == 0) return {};
     if (ParseNumber(value.text).ErrorPosition != 0) return {};
     value.length = at;
     return value;
@@ -229,7 +258,9 @@ bool Cut(std::string_view text, std::vector<Token>& tokens, std::size_t limit) {
 }
 
 bool IsSeparatorWord(std::string_view word) {
-    return FoldedEqual(word, "in") || FoldedEqual(word, "to") || FoldedEqual(word, "into");
+    for (const std::string_view separator : SeparatorWords)
+        if (FoldedEqual(word, separator)) return true;
+    return false;
 }
 
 // The units that tokens [from, to) name together, words joined by one space.
@@ -263,6 +294,7 @@ void AddPairs(std::vector<Candidate>& out, const UnitMatches& ins, const UnitMat
               bool separator) {
     for (const UnitMatch& in : ins) {
         if (outs == nullptr) {
+            if (in.pairedOnly) continue;
             out.push_back({in.category, in.unit, -1, words, false, in.asWritten, in.primary});
             continue;
         }
@@ -329,9 +361,19 @@ std::vector<QueryReading> ReadQuery(std::string_view text, const QueryOptions& o
 
     if (best.unitOut >= 0) return {{best.category, best.unitIn, best.unitOut, value.text, true}};
     std::vector<QueryReading> readings;
-    for (int target : Targets(best.category, best.unitIn))
+    for (int target : Targets(best.category, best.unitIn, ParseNumber(value.text).Value))
         readings.push_back({best.category, best.unitIn, target, value.text, false});
     return readings;
+}
+
+std::optional<std::string> ReadQueryValue(std::string_view text, std::string_view decimalMark) {
+    const Value value = ReadValue(text, decimalMark);
+    if (value.length == 0 || value.length != text.size()) return std::nullopt;
+    return value.text;
+}
+
+bool IsQuerySeparator(std::string_view word) {
+    return IsSeparatorWord(word) || std::find(Arrows.begin(), Arrows.end(), word) != Arrows.end();
 }
 
 std::string_view UnitSymbol(int category, int unit) {

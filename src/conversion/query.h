@@ -20,9 +20,14 @@
 //   - The value is read by ParseNumber's rules. The locale's decimal mark is
 //     accepted as well as the point; a comma is never taken for anything
 //     else, so "5,5 km" in a locale whose mark is "." gives no reading.
+//     Digits are never grouped. Where the mark is not the point, a point
+//     followed by exactly three digits ("1.000", "10.000") gives no reading:
+//     it may be a thousands separator, as "10,000" may be where the mark is
+//     the point.
 //   - Nothing here throws; time is linear in the text's length, and a text
 //     longer than MaxQueryLength gives no reading.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +50,15 @@ struct QueryOptions {
 };
 
 std::vector<QueryReading> ReadQuery(std::string_view text, const QueryOptions& options = {});
+
+// A whole text read as a query's value, as number text with "." as its
+// point ("5,5" with the mark "," gives "5.5"); nullopt when the reader
+// would not take it ("1.000" where the mark is ",").
+std::optional<std::string> ReadQueryValue(std::string_view text, std::string_view decimalMark);
+
+// Whether a word is one that may stand between the two units: "in", "to",
+// "into" in any letter case, an arrow (→, ->, =>, ⇒, >) or "=".
+bool IsQuerySeparator(std::string_view word);
 
 // The short name a result is written with: the unit's first symbol ("mi",
 // "°C"), or its list name when it has none. Empty for an index out of range.

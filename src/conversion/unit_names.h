@@ -16,13 +16,18 @@ namespace unitora {
 struct UnitMatch {
     int category = -1;
     int unit = -1;
-    bool asWritten = false; // the text is a spelling exactly as listed, not in another letter case
-    bool primary = false;   // the text is the unit's list name or its first symbol
+    bool asWritten = false;  // the text is a spelling exactly as listed, not in another letter case
+    bool primary = false;    // the text is the unit's list name or its first symbol
+    bool pairedOnly = false; // names the unit only beside another unit of its category
 };
 
 // The units one text names: at most one in each category, in category
 // order. Within a category a spelling matched as written wins over one
-// matched in another letter case (kcal's "Cal" over calorie's "cal").
+// matched in another letter case (kcal's "Cal" over calorie's "cal"), and a
+// text written as no spelling of the category, that is another case of
+// spellings of two units, names neither ("CAL": cal or Cal); nor does a
+// text in another case that is an SI prefix on a symbol of the category of
+// another magnitude ("meV", "kCal", "Grad").
 struct UnitMatches {
     std::array<UnitMatch, CategoryCount> items{};
     int count = 0;

@@ -53,7 +53,6 @@ TEST(UnitAliases, SymbolsKeepTheirCaseAndNamesTakeAny) {
         {"mm", Length, "millimeter"},
         {"Mm", -1, nullptr},
         {"MM", -1, nullptr},
-        {"c", Speed, "c (light)"},
         {"C", Temperature, "Celsius"},
         {"km", Length, "kilometer"},
         {"KM", Length, "kilometer"},
@@ -64,7 +63,8 @@ TEST(UnitAliases, SymbolsKeepTheirCaseAndNamesTakeAny) {
         {"GAL", Volume, "gallon"},
         {"HP", Power, "horsepower"},
         {"Cal", Energy, "kilocalorie"},
-        {"CAL", Energy, "calorie"},
+        {"CAL", -1, nullptr}, // cal or Cal, a thousand times apart
+        {"meV", -1, nullptr}, // not MeV
         {"kilometres", Length, "kilometer"},
         {"sq ft", Area, "foot²"},
         {"KILOMETERS", Length, "kilometer"},
@@ -92,6 +92,12 @@ TEST(UnitAliases, SymbolsKeepTheirCaseAndNamesTakeAny) {
         EXPECT_EQ(found[0].category, c.category) << c.text;
         EXPECT_EQ(UnitTable(c.category)[static_cast<std::size_t>(found[0].index)].Name, c.unit) << c.text;
     }
+    // c is the speed of light and, beside another temperature, Celsius.
+    const auto c = FindUnits("c");
+    ASSERT_EQ(c.size(), 2u);
+    EXPECT_EQ(c[0].category, Speed);
+    EXPECT_EQ(UnitTable(Speed)[static_cast<std::size_t>(c[0].index)].Name, "c (light)");
+    EXPECT_EQ(c[1].category, Temperature);
     // oz is an ounce of mass and, short for fl oz, one of volume.
     const auto oz = FindUnits("oz");
     ASSERT_EQ(oz.size(), 2u);

@@ -176,7 +176,8 @@ TEST_F(Cli, ResultsAndExitStatus) {
         {{"--category", "Temp", "1", "celsius", "kelvin"}, 2, "", "Temperature"},
         {{"--category", "Mass", "1", "meter", "gram"}, 2, "", "unknown unit 'meter' in Mass"},
         {{"--decimal-mark", "ab", "1", "meter", "meter"}, 2, "", "one character"},
-        {{"1", "meter"}, 2, "", "VALUE FROM TO"},
+        {{"1", "meter"}, 0, "3.280839895 ft\n39.37007874 in\n1.093613298 yd\n0.001 km\n100 cm\n", ""},
+        {{"1"}, 2, "", "a unit is missing after the value"},
         {{"--frobnicate"}, 2, "", "unknown option"},
     };
     for (const Case& c : cases) {
@@ -441,6 +442,8 @@ TEST_F(Cli, QueriesInOneArgumentOrSeveral) {
                     Point)
             .text +
         "\n";
+    const std::string kmSuggestions =
+        "3.106855961 mi\n16404.19948 ft\n196850.3937 in\n5468.066492 yd\n5000 m\n";
     const std::string inToCm =
         ConvertText({Length, unit(Length, "inch"), unit(Length, "centimeter")}, "12", Point).text + "\n";
     const std::string ozToMl =
@@ -484,8 +487,25 @@ TEST_F(Cli, QueriesInOneArgumentOrSeveral) {
         {{"--category", "Mass", "5 km in mi"}, 2, "", "unknown unit 'km' in Mass"},
         {{"--category", "Lenght", "5 km in mi"}, 2, "", "unknown category 'Lenght'"},
         {{"1e4933", "km", "in", "mi"}, 3, "", "Floating point overflow."},
-        {{"5", "km"}, 2, "", "VALUE FROM TO"},
-        {{"5km"}, 2, "", "VALUE FROM TO"},
+        // A value with one unit: the launchers' suggestions, one a line.
+        {{"5", "km"}, 0, kmSuggestions, ""},
+        {{"5km"}, 0, kmSuggestions, ""},
+        {{"5 fl oz"}, 0, "0.1478676478 L\n147.8676478 mL\n147.8676478 cm³\n0.0390625 gal\n0.15625 qt\n", ""},
+        {{"5 sq ft"}, 0, "0.4645152 m²\n4645.152 cm²\n0.5555555556 yd²\n720 in²\n", ""},
+        // One argument is always a query: a troy pound, as the launchers read it.
+        {{"1 lb t"}, 0, "0.3732417 kg\n0.8228570952 lb\n373.2417 g\n13.16571352 oz\n", ""},
+        {{"1", "lb", "t"},
+         0,
+         ConvertText({Mass, unit(Mass, "pound"), unit(Mass, "ton (metric)")}, "1", Point).text + "\n",
+         ""},
+        {{"5 km to"}, 2, "", "a unit to convert to is missing after 'to'"},
+        {{"5", "km", "→"}, 2, "", "a unit to convert to is missing after '→'"},
+        {{"5 km = mi"}, 0, kmToMi, ""},
+        {{"5", "km", "=", "mi"}, 0, kmToMi, ""},
+        {{"5 km ⇒ xyz"}, 2, "", "unknown unit 'xyz'"},
+        {{"- km in mi"}, 1, "invalid number\n", ""},
+        {{".e5 km in m"}, 0, "0\n", ""},
+        {{"--decimal-mark", ",", ",e5 km in m"}, 0, "0\n", ""},
         {{"5 km in"},
          0,
          ConvertText({Length, unit(Length, "kilometer"), unit(Length, "inch")}, "5", Point).text + "\n",
@@ -503,6 +523,16 @@ TEST_F(Cli, QueriesInOneArgumentOrSeveral) {
             EXPECT_EQ(r.err, "") << label;
         }
     }
+    // Where the decimal mark is a comma, the query's value rules hold on
+    // every path: a point before three digits may group thousands.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"1.000 m in km"}, {"1.000", "m", "in", "km"}, {"10.000km", "in", "mi"}}) {
+        const RunResult r = Run(args, "", {"LC_ALL=de_DE.UTF-8"});
+        EXPECT_EQ(r.out, "invalid number\n") << args[0];
+        EXPECT_EQ(r.status, 1) << args[0];
+    }
+    EXPECT_EQ(Run({"1,5 km in m"}, "", {"LC_ALL=de_DE.UTF-8"}).out, "1500\n");
+    EXPECT_EQ(Run({"1.5 km in m"}, "", {"LC_ALL=de_DE.UTF-8"}).out, "1500\n");
     // A value stream reads through a query's units as well.
     EXPECT_EQ(Run({"-", "km", "in", "mi"}, "5\n").out, kmToMi);
 }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <string>
 
 #include "catalogue/unit_tables.h"
@@ -41,6 +42,28 @@ TEST(Convert, ExamplesAcrossTheCategories) {
     for (const Row& row : rows) {
         EXPECT_EQ(ConvertText({row.category, row.in, row.out}, row.text, Point).text, row.expected)
             << CategoryName(row.category) << " " << row.text << " " << row.in << "->" << row.out;
+    }
+}
+
+// The Power table's BTU rows follow the Energy table's BTU (the
+// International Table BTU, 1055.05585262 J): an air conditioner's 12000
+// BTU/hour is 3516.85 W, a ton of refrigeration 3.5169 kW.
+TEST(Convert, PowerByTheBtuFollowsTheEnergyTablesBtu) {
+    const Row rows[] = {
+        {Power, "12000", 5, 2, "3516.852842"}, // BTU/hour -> watt
+        {Power, "1", 9, 1, "3.516852842"},     // ton (refrigeration) -> kilowatt
+        {Power, "200", 6, 2, "3516.852842"},   // BTU/minute -> watt
+        {Power, "1", 9, 5, "12000"},           // ton (refrigeration) -> BTU/hour
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(ConvertText({row.category, row.in, row.out}, row.text, Point).text, row.expected)
+            << row.text << " " << row.in << "->" << row.out;
+    }
+    // One BTU/hour for an hour is one BTU of energy, to the tables' twelve digits.
+    const long double joulesPerBtu = 1.0L / EnergyUnits[9].Factor;
+    for (const auto& [unit, seconds] : {std::pair{5, 3600.0L}, std::pair{6, 60.0L}}) {
+        const long double joules = seconds / PowerUnits[static_cast<std::size_t>(unit)].Factor;
+        EXPECT_NEAR(joules / joulesPerBtu, 1.0L, 1e-11L) << PowerUnits[static_cast<std::size_t>(unit)].Name;
     }
 }
 

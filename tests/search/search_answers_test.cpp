@@ -50,6 +50,26 @@ TEST(SearchAnswers, EveryAnswerIsTheWindowsResultWithItsUnit) {
     }
 }
 
+// Under the result: the query, and which definition a unit follows where
+// more than one is in use.
+TEST(SearchAnswers, TheSubtextSaysWhichAcreAndWhichHorsepower) {
+    const std::pair<const char*, const char*> rows[] = {
+        {"5 km in mi", "5 km in mi"},
+        {"1 acre in m²", "1 acre in m² (US survey acre)"},
+        {"300 bhp in kW", "300 bhp in kW (mechanical horsepower)"},
+        {"1 TR in BTU/h", "1 TR in BTU/h (12000 BTU/hour; International Table BTU)"},
+    };
+    for (const auto& [query, subtext] : rows) {
+        const auto answers = AnswerQuery(query, Point);
+        ASSERT_EQ(answers.size(), 1u) << query;
+        EXPECT_EQ(answers[0].subtext, subtext);
+        const auto again = AnswerFromId(answers[0].id, Point);
+        ASSERT_TRUE(again.has_value()) << query;
+        EXPECT_EQ(again->subtext, subtext);
+    }
+    EXPECT_EQ(AnswerQuery("300 bhp in kW", Point)[0].number, "223.7099615");
+}
+
 TEST(SearchAnswers, ExactReadingsRankAboveSuggestionsAndOrderHolds) {
     for (const std::string& query : ReadableQueries) {
         SCOPED_TRACE(query);

@@ -135,6 +135,12 @@ std::string UnitsPage() {
             }
         }
         page << "</table>\n";
+        for (std::size_t i = 0; i < table.size(); ++i) {
+            const unitora::UnitNote note = unitora::NoteOf(c, static_cast<int>(i));
+            if (!note.detail.empty())
+                page << "<p class=\"note\"><b>" << Escaped(table[i].Name) << ":</b> " << Escaped(note.detail)
+                     << "</p>\n";
+        }
     }
     page << "</body>\n</html>\n";
     return page.str();

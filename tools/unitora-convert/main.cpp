@@ -424,16 +424,55 @@ Resolved Resolve(std::string_view categoryName, std::string_view from, std::stri
     return r;
 }
 
-int ConvertResolved(Conversion conversion, std::string_view value, DecimalMark mark);
+// Where the value comes from: the text given, or standard input when the
+// VALUE argument is "-" on its own.
+enum class ValueSource { Text, InputWhenDash, Unreadable };
 
-int ConvertOne(std::string_view categoryName, const std::vector<std::string_view>& args, DecimalMark mark) {
+int ConvertResolved(Conversion conversion, std::string_view value, DecimalMark mark, ValueSource source);
+
+int ConvertOne(std::string_view categoryName, const std::vector<std::string_view>& args, DecimalMark mark,
+               ValueSource source) {
     const Resolved r = Resolve(categoryName, args[1], args[2]);
     if (!r.error.empty()) return UsageError(r.error);
-    return ConvertResolved(r.conversion, args[0], mark);
+    return ConvertResolved(r.conversion, args[0], mark, source);
 }
 
-// The words as one query. What does not read as one is cut the plain way
-// and handed to VALUE FROM TO, whose messages say what is wrong.
+// A value with one unit: the conversions the launchers offer for it, one a
+// line ("3.106855961 mi").
+int PrintSuggestions(const std::vector<QueryReading>& readings, DecimalMark mark) {
+    Output out;
+    int shown = 0;
+    for (const QueryReading& reading : readings) {
+        char result[ConvertTextCapacity];
+        const std::to_chars_result written =
+            ConvertTextTo({reading.category, reading.unitIn, reading.unitOut}, reading.value, mark, result);
+        const std::string_view number(result, static_cast<std::size_t>(written.ptr - result));
+        if (written.ec != std::errc{} || number.empty() || number == InvalidNumberText || number == "INF")
+            continue;
+        out.Append(number);
+        out.Append(" ");
+        out.Line(UnitSymbol(reading.category, reading.unitOut));
+        ++shown;
+    }
+    if (shown == 0) {
+        std::fprintf(stderr, "%.*s.\n", static_cast<int>(OverflowMessage.size()), OverflowMessage.data());
+        return ExitOverflow;
+    }
+    return Finish(out, ExitNumber);
+}
+
+// The words after the value when the last is a separator with nothing
+// after it, or the text itself: "5 km to" reads as "5 km", a target missing.
+std::string_view WithoutTrailingSeparator(std::string_view text) {
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    const std::size_t blank = text.find_last_of(" \t");
+    if (blank == std::string_view::npos || !IsQuerySeparator(text.substr(blank + 1))) return text;
+    return text.substr(0, blank);
+}
+
+// The words as one query, read as the launchers read it: a value with one
+// unit prints the suggestions. What does not read as a query is cut the
+// plain way and handed to VALUE FROM TO, whose messages say what is wrong.
 int ConvertQuery(std::string_view categoryName, const std::vector<std::string_view>& args, DecimalMark mark) {
     const std::string text = JoinWords(args);
     std::optional<int> category;
@@ -442,18 +481,46 @@ int ConvertQuery(std::string_view categoryName, const std::vector<std::string_vi
         if (!category) return UsageError(UnknownCategoryMessage(categoryName));
     }
     const auto readings = ReadQuery(text, {mark.Text()});
-    if (!readings.empty() && readings.front().exact &&
-        (!category || *category == readings.front().category)) {
+    if (!readings.empty() && (!category || *category == readings.front().category)) {
         const QueryReading& reading = readings.front();
-        return ConvertResolved({reading.category, reading.unitIn, reading.unitOut}, reading.value, mark);
+        if (!reading.exact) return PrintSuggestions(readings, mark);
+        return ConvertResolved({reading.category, reading.unitIn, reading.unitOut}, reading.value, mark,
+                               ValueSource::Text);
+    }
+    const std::string_view shorter = WithoutTrailingSeparator(text);
+    if (shorter.size() < text.size()) {
+        const auto alone = ReadQuery(shorter, {mark.Text()});
+        if (!alone.empty() && !alone.front().exact)
+            return UsageError("a unit to convert to is missing after " +
+                              Quoted(text.substr(shorter.size() + 1)) + ", as in '5 km in mi'");
     }
     const auto words = PlainQueryWords(text);
-    if (!words) return UsageError("expected VALUE FROM TO, or a query such as '5 km in mi'");
-    return ConvertOne(categoryName, {words->value, words->from, words->to}, mark);
+    if (!words) {
+        if (ParseNumber(text).ErrorPosition == 0 ||
+            (!args.empty() && ParseNumber(args[0]).ErrorPosition == 0))
+            return UsageError("a unit is missing after the value, as in '5 km in mi' or '5 km'");
+        return UsageError("expected VALUE FROM TO, or a query such as '5 km in mi'");
+    }
+    // "-" reads standard input only as a whole argument of its own. Any
+    // other value is read by the query's rules, as the launchers read it:
+    // what they would not take ("1.000" where the mark is a comma) is no
+    // number here either.
+    if (args.size() > 1 && args[0] == "-")
+        return ConvertOne(categoryName, {words->value, words->from, words->to}, mark,
+                          ValueSource::InputWhenDash);
+    const auto value = ReadQueryValue(words->value, mark.Text());
+    return ConvertOne(categoryName,
+                      {value ? std::string_view(*value) : std::string_view(), words->from, words->to}, mark,
+                      value ? ValueSource::Text : ValueSource::Unreadable);
 }
 
-int ConvertResolved(Conversion conversion, std::string_view value, DecimalMark mark) {
-    if (value == "-") {
+int ConvertResolved(Conversion conversion, std::string_view value, DecimalMark mark, ValueSource source) {
+    if (source == ValueSource::Unreadable) {
+        Output out;
+        out.Line(InvalidNumberText);
+        return Finish(out, ExitInvalid);
+    }
+    if (value == "-" && source == ValueSource::InputWhenDash) {
         Output out;
         const bool readOk =
             ForEachInputLine(out, [&](std::string_view line) { ConvertLine(out, conversion, line, mark); });
@@ -544,8 +611,12 @@ int Main(int argc, char** argv) {
         return RunBatch(mark);
     }
     if (positional.empty()) return UsageError("expected VALUE FROM TO");
-    if (positional.size() == 3 && !HoldsValueWithUnit(positional[0], mark.Text()))
-        return ConvertOne(categoryName, positional, mark);
+    if (positional.size() == 3 && !HoldsValueWithUnit(positional[0], mark.Text())) {
+        if (IsQuerySeparator(positional[2]) && FindUnits(positional[2]).empty())
+            return UsageError("a unit to convert to is missing after " + Quoted(positional[2]) +
+                              ", as in '5 km in mi'");
+        return ConvertOne(categoryName, positional, mark, ValueSource::InputWhenDash);
+    }
     return ConvertQuery(categoryName, positional, mark);
 }
 

@@ -6,17 +6,6 @@
 namespace unitora::cli {
 namespace {
 
-bool IsSeparator(std::string_view word) {
-    for (const std::string_view separator : {"in", "to", "into", "\u2192", "->", "=>", ">"}) {
-        if (word.size() != separator.size()) continue;
-        bool same = true;
-        for (std::size_t i = 0; i < word.size(); ++i)
-            same = same && (word[i] >= 'A' && word[i] <= 'Z' ? word[i] - 'A' + 'a' : word[i]) == separator[i];
-        if (same) return true;
-    }
-    return false;
-}
-
 // The bytes at the start of a word that a number may use.
 std::size_t NumberPrefix(std::string_view word) {
     std::size_t end = 0;
@@ -71,7 +60,7 @@ std::optional<QueryWords> PlainQueryWords(std::string_view text) {
         words[0].remove_prefix(number);
     }
     std::size_t separator = 1;
-    while (separator + 1 < words.size() && !IsSeparator(words[separator])) ++separator;
+    while (separator + 1 < words.size() && !IsQuerySeparator(words[separator])) ++separator;
     if (separator + 1 >= words.size()) separator = 0; // none: the first word is the first unit
     if (words.size() < 2) return std::nullopt;
     const std::size_t fromEnd = separator == 0 ? 1 : separator;

@@ -82,6 +82,15 @@ std::optional<Answer> Written(const QueryReading& reading, std::string_view quer
     answer.text.reserve(number.size() + 1 + symbol.size());
     answer.text.append(number).append(1, ' ').append(symbol);
     answer.query = query;
+    answer.subtext = query;
+    std::string_view shown;
+    for (const int unit : {reading.unitIn, reading.unitOut}) {
+        const std::string_view brief = NoteOf(reading.category, unit).brief;
+        if (brief.empty() || brief == shown) continue;
+        answer.subtext.append(shown.empty() ? " (" : "; ").append(brief);
+        shown = brief;
+    }
+    if (!shown.empty()) answer.subtext += ')';
     answer.relevance = (reading.exact ? ExactRelevance : SuggestionRelevance) - RankStep * rank;
     return answer;
 }

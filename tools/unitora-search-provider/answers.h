@@ -17,7 +17,10 @@ struct Answer {
     std::string id;         // names the reading and the query; see AnswerFromId
     std::string number;     // the result as the output box shows it: "3.106855961"
     std::string text;       // the result with its unit: "3.106855961 mi"
-    std::string query;      // the text as typed, shown under the result
+    std::string query;      // the text as typed
+    std::string subtext;    // shown under the result: the query, and which definition
+                            // a unit follows where people know more than one
+                            // ("1 acre in m² (US survey acre)")
     double relevance = 0.0; // 0..1, higher first: exact readings above suggestions
 };
 

@@ -47,7 +47,7 @@ QList<QVariantMap> GnomeSearchProvider::GetResultMetas(const QStringList& identi
         if (!answer) continue;
         metas.append({{QStringLiteral("id"), id},
                       {QStringLiteral("name"), QString::fromStdString(answer->text)},
-                      {QStringLiteral("description"), QString::fromStdString(answer->query)},
+                      {QStringLiteral("description"), QString::fromStdString(answer->subtext)},
                       {QStringLiteral("icon"), SerializedIcon()},
                       {QStringLiteral("clipboardText"), QString::fromStdString(answer->number)}});
     }

@@ -31,7 +31,7 @@ RemoteMatches KRunnerRunner::Match(const QString& query) {
         match.iconName = QStringLiteral(UNITORA_ICON_NAME);
         match.type = answer.reading.exact ? ExactMatch : HelperMatch;
         match.relevance = answer.relevance;
-        match.properties.insert(QStringLiteral("subtext"), query);
+        match.properties.insert(QStringLiteral("subtext"), QString::fromStdString(answer.subtext));
         matches.append(match);
     }
     return matches;
