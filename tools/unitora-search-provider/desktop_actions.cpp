@@ -1,12 +1,9 @@
 #include "unitora-search-provider/desktop_actions.h"
 
 #include <QByteArray>
-#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
-#include <QDir>
-#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
@@ -68,27 +65,9 @@ bool CopyToClipboard(const QString& text) {
     return false;
 }
 
-Command WindowCommand(const QString& query) {
-    // The install layout puts the window's folder at a fixed place relative
-    // to this program's (UNITORA_WINDOW_FROM_PROGRAM_DIR), so a moved prefix
-    // still finds its own window.
-    const QString beside =
-        QDir::cleanPath(QCoreApplication::applicationDirPath() +
-                        QStringLiteral("/" UNITORA_WINDOW_FROM_PROGRAM_DIR "/" UNITORA_WINDOW_PROGRAM));
-    const QFileInfo info(beside);
-    const QString program =
-        info.isFile() && info.isExecutable() ? beside : QStringLiteral(UNITORA_WINDOW_PROGRAM);
-    return {program, {QStringLiteral("--query=") + query}};
-}
-
-bool OpenWindow(const QString& query) {
-    const Command command = WindowCommand(query);
-    return QProcess::startDetached(command.program, command.arguments);
-}
-
-bool OpenWindowOn(const Answer& answer) {
+QString WindowQueryFor(const Answer& answer) {
     const std::string reading = WindowQuery(answer.reading);
-    return OpenWindow(QString::fromStdString(reading.empty() ? answer.query : reading));
+    return QString::fromStdString(reading.empty() ? answer.query : reading);
 }
 
 } // namespace unitora::search

@@ -1,8 +1,7 @@
 #pragma once
 // What running a result does outside this process, which has no window:
-// putting text on the clipboard and starting the Unitora window.
+// putting text on the clipboard (the window is window_launcher.h's).
 #include <QString>
-#include <QStringList>
 
 #include "unitora-search-provider/answers.h"
 
@@ -14,19 +13,8 @@ namespace unitora::search {
 // keeps serving the text in the background. False when none of them took it.
 bool CopyToClipboard(const QString& text);
 
-// The program and arguments that open the window on a query:
-// `unitora --query=TEXT`, the window installed beside this program (or the
-// one on PATH when there is none).
-struct Command {
-    QString program;
-    QStringList arguments;
-};
-Command WindowCommand(const QString& query);
-
-// Starts WindowCommand(query), detached; false when it could not start.
-bool OpenWindow(const QString& query);
-// Opens the window on an answer's reading (its query as typed when no text
-// reads back as that reading).
-bool OpenWindowOn(const Answer& answer);
+// The query that opens the window on an answer's reading: the reading
+// written out, or the query as typed when no text reads back as it.
+QString WindowQueryFor(const Answer& answer);
 
 } // namespace unitora::search

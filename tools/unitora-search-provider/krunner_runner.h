@@ -7,6 +7,7 @@
 
 #include "conversion/number_text.h"
 #include "unitora-search-provider/bus_types.h"
+#include "unitora-search-provider/window_launcher.h"
 
 namespace unitora::search {
 
@@ -15,8 +16,9 @@ class KRunnerRunner : public QObject {
     Q_CLASSINFO("D-Bus Interface", "org.kde.krunner1")
 
 public:
-    // Results are written with `mark` as their point.
-    explicit KRunnerRunner(DecimalMark mark, QObject* parent = nullptr) : QObject(parent), mark_(mark) {}
+    // Results are written with `mark` as their point; `window` opens them.
+    KRunnerRunner(DecimalMark mark, WindowLauncher& window, QObject* parent = nullptr)
+        : QObject(parent), mark_(mark), window_(window) {}
 
 public slots:
     RemoteActions Actions();
@@ -32,6 +34,7 @@ signals:
 
 private:
     DecimalMark mark_;
+    WindowLauncher& window_;
 };
 
 } // namespace unitora::search
