@@ -2,6 +2,7 @@
 // its calls are sent at once on one connection, and it waits for every reply.
 //   usage: bus_flood SERVICE KRUNNER-PATH GNOME-PATH MODE COUNT TEXT
 //   run       COUNT KRunner Run(TEXT, "") calls (the default action)
+//   copy      COUNT KRunner Run(TEXT, "copy-number") calls
 //   activate  COUNT GNOME ActivateResult(TEXT, [], 0) calls
 //   launch    COUNT GNOME LaunchSearch(TEXT split at blanks, 0) calls
 //   metas     one GNOME GetResultMetas call with COUNT ids, each TEXT
@@ -56,10 +57,10 @@ int Answers(const QDBusMessage& reply, bool metas) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    const QStringList modes{"run", "activate", "launch", "metas", "match"};
+    const QStringList modes{"run", "copy", "activate", "launch", "metas", "match"};
     if (args.size() != 7 || !modes.contains(args[4]) || args[5].toInt() <= 0) {
         std::fprintf(stderr,
-                     "usage: bus_flood SERVICE KRUNNER-PATH GNOME-PATH run|activate|launch|metas|match "
+                     "usage: bus_flood SERVICE KRUNNER-PATH GNOME-PATH run|copy|activate|launch|metas|match "
                      "COUNT TEXT\n");
         return 2;
     }
@@ -80,9 +81,9 @@ int main(int argc, char** argv) {
     } else {
         for (int i = 0; i < count; ++i) {
             QDBusMessage call;
-            if (mode == "run") {
+            if (mode == "run" || mode == "copy") {
                 call = QDBusMessage::createMethodCall(service, krunnerPath, krunner, "Run");
-                call << text << QString();
+                call << text << (mode == "copy" ? QStringLiteral("copy-number") : QString());
             } else if (mode == "match") {
                 call = QDBusMessage::createMethodCall(service, krunnerPath, krunner, "Match");
                 call << text;

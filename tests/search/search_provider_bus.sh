@@ -278,8 +278,12 @@ for row in "${clipboard_rows[@]}"; do
     "$prefix"/libexec/unitora-search-provider --idle-timeout 0 &
   by_hand=$!
   for ((i = 0; i < 100; ++i)); do [[ $(owner_pid) == "$by_hand" ]] && break; sleep 0.1; done
-  # The provider has waited for every tool it ran when the call returns.
   krunner Run "$id" copy-number >/dev/null
+  # The tools run after the call has returned: the list is read once it
+  # holds what is expected, or after five seconds, and again a moment later
+  # in case a tool that should not run comes after.
+  for ((i = 0; i < 50; ++i)); do [[ $(cat "$work/ran" 2>/dev/null) == "$expected " ]] && break; sleep 0.1; done
+  sleep 0.3
   ran=$(cat "$work/ran" 2>/dev/null)
   expect "[$display $tools] the clipboard tools run" "${ran% }" "$expected"
   expect "[$display $tools] what the last of them read" "$(cat "$work/copied" 2>/dev/null)" "$number"

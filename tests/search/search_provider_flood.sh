@@ -13,6 +13,8 @@
 #   - a window that owns the name gets every query, no process is started;
 #   - a window that ends without taking the name: the queries that waited
 #     for it are dropped and the next one starts a window again;
+#   - 100 copies through a slow clipboard tool run it twice (the first text,
+#     then the latest), not 100 times one after another;
 #   - GetResultMetas with 100,000 ids answers the first sixteen, and a Match
 #     sent meanwhile is answered by the same process.
 set -uo pipefail
@@ -36,9 +38,13 @@ if [[ ${1:-} != inside ]]; then
   export window_iface=$(sed -n 's/.*Q_CLASSINFO("D-Bus Interface", "\([^"]*\)").*/\1/p' "$header")
   [[ -n $window_name && -n $window_path && -n $window_iface ]] \
     || { echo "FAIL: the window's names are not found in $header"; exit 1; }
+  # A clipboard tool that takes half a second, first on PATH under an X display.
+  mkdir -p "$work/bin"
+  printf '#!/bin/sh\necho run >>"%s/xclip.log"\nsleep 0.5\ncat >"%s/xclip.text"\n' "$work" "$work" >"$work/bin/xclip"
+  chmod +x "$work/bin/xclip"
   session_bus_config "$work/session.conf" "$work" "$prefix/share/dbus-1/services"
-  unset WAYLAND_DISPLAY DISPLAY
-  LC_ALL=C.UTF-8 dbus-run-session --config-file="$work/session.conf" -- bash "$0" inside
+  unset WAYLAND_DISPLAY
+  PATH=$work/bin:$PATH DISPLAY=:99 LC_ALL=C.UTF-8 dbus-run-session --config-file="$work/session.conf" -- bash "$0" inside
   exit $?
 fi
 
@@ -142,6 +148,14 @@ wait_log '^owner' || fail "no window was started after the first ended"
 expect "the queries after the window ended" "$(sed -n 's/^start [0-9]* //p' "$log" | paste -sd '|')" \
   "5 km in mi|4 km in mi"
 end_windows
+
+# --- copies faster than the clipboard tool takes them: the first, then the
+# latest; the calls are all answered meanwhile
+flood copy 100 "$id" || fail "100 copy calls were not all answered"
+for ((i = 0; i < 50; ++i)); do [[ $(grep -c run "$work/xclip.log" 2>/dev/null) == 2 ]] && break; sleep 0.1; done
+sleep 1
+expect "clipboard tool runs for 100 copies" "$(grep -c run "$work/xclip.log")" 2
+expect "the text copied last" "$(cat "$work/xclip.text")" "3.106855961"
 
 # --- GetResultMetas with 100,000 ids: the first sixteen answered; a Match
 # sent meanwhile is answered by the same process

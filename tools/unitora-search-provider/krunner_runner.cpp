@@ -43,18 +43,12 @@ void KRunnerRunner::Run(const QString& matchId, const QString& actionId) {
     if (matchId.size() > MaxIdChars) return;
     const auto answer = AnswerFromId(Utf8(matchId), mark_);
     if (!answer) return;
-    if (actionId.isEmpty()) {
+    if (actionId.isEmpty())
         window_.Open(WindowQueryFor(*answer));
-        return;
-    }
-    bool done = false;
-    if (actionId == CopyNumberAction)
-        done = CopyToClipboard(QString::fromStdString(answer->number));
+    else if (actionId == CopyNumberAction)
+        clipboard_.Copy(QString::fromStdString(answer->number));
     else if (actionId == CopyWithUnitAction)
-        done = CopyToClipboard(QString::fromStdString(answer->text));
-    else
-        return;
-    if (!done) qWarning("unitora-search-provider: could not run action \"%s\"", qUtf8Printable(actionId));
+        clipboard_.Copy(QString::fromStdString(answer->text));
 }
 
 void KRunnerRunner::Teardown() { emit Used(); }

@@ -13,6 +13,7 @@
 
 #include "conversion/number_text.h"
 #include "unitora-search-provider/bus_types.h"
+#include "unitora-search-provider/desktop_actions.h"
 #include "unitora-search-provider/gnome_provider.h"
 #include "unitora-search-provider/krunner_runner.h"
 #include "unitora-search-provider/window_launcher.h"
@@ -60,7 +61,8 @@ int main(int argc, char** argv) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) return Fail(QStringLiteral("no session bus: ") + bus.lastError().message());
     WindowLauncher window(bus);
-    KRunnerRunner runner(mark, window);
+    Clipboard clipboard(bus);
+    KRunnerRunner runner(mark, window, clipboard);
     GnomeSearchProvider provider(mark, window);
     // The objects are in place before the name is taken, so the call that
     // started this process finds them.
