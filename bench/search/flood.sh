@@ -9,6 +9,8 @@
 #   run      200 KRunner Run calls from 4 callers at once: window processes
 #            started, queries the window received, time to the last reply
 #   launch   1,000 GNOME LaunchSearch calls from 4 callers at once: the same
+#   copy     200 KRunner "copy-number" runs from 4 callers at once, through a
+#            stand-in xclip that takes 200 ms: its runs, time to the last reply
 #   metas    one GetResultMetas call with 100,000 ids: answers, time, the
 #            provider's resident memory before and after (and its peak), and
 #            a KRunner Match sent meanwhile against a Match alone (ratio)
@@ -35,8 +37,12 @@ if [[ ${1:-} != inside ]]; then
   printf '#!/bin/sh\nexec "%s" "%s" "%s" "%s" "%s" "$@"\n' "$fake" "$work/window.log" \
     "$window_name" "$window_path" "$window_iface" >"$prefix/bin/unitora"
   chmod +x "$prefix/bin/unitora"
+  mkdir -p "$work/bin"
+  printf '#!/bin/sh\necho run >>"%s/xclip.log"\nsleep 0.2\ncat >/dev/null\n' "$work" >"$work/bin/xclip"
+  chmod +x "$work/bin/xclip"
   session_bus_config "$work/session.conf" "$work" "$prefix/share/dbus-1/services"
-  LC_ALL=C.UTF-8 dbus-run-session --config-file="$work/session.conf" -- bash "$0" inside 2>&1 |
+  unset WAYLAND_DISPLAY
+  PATH=$work/bin:$PATH DISPLAY=:99 LC_ALL=C.UTF-8 dbus-run-session --config-file="$work/session.conf" -- bash "$0" inside 2>&1 |
     grep -v '^dbus-daemon\['
   exit 0
 fi
@@ -93,6 +99,16 @@ echo "provider $provider, id [$id]"
 flood_round run 200 "$id"
 flood_round launch 1000 "12 in in cm"
 end_windows
+: >"$work/xclip.log"
+for c in 1 2 3 4; do call copy 50 "$id" >"$work/caller.$c" & done
+wait
+slowest=0
+for c in 1 2 3 4; do
+  t=$(ms <"$work/caller.$c")
+  ((${t:-0} > slowest)) && slowest=$t
+done
+sleep 2
+printf 'copy      200 calls: %3d clipboard tool runs, last reply after %d ms\n' "$(grep -c run "$work/xclip.log")" "$slowest"
 
 alone=$(call match 1 "5 km in mi" | ms)
 before=$(rss VmRSS)
