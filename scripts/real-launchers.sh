@@ -284,6 +284,19 @@ JS
   gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell/Screenshot \
     --method org.gnome.Shell.Screenshot.Screenshot false false "$out/gnome-handed.png" >/dev/null
   say "  activating the first result of '${queries[1]}': windows $(shell_eval "$windows_js"): $out/gnome-handed.png"
+
+  # A result activated while the window is minimised.
+  local window_js="global.display.list_all_windows().find(w => w.get_title() == 'Unitora 32')"
+  shell_eval "$window_js.minimize(); 1" >/dev/null
+  sleep 1
+  search_for "${queries[0]}"
+  wait_for 10 results_shown
+  activate_ours >/dev/null
+  sleep 3
+  gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell/Screenshot \
+    --method org.gnome.Shell.Screenshot.Screenshot false false "$out/gnome-minimised.png" >/dev/null
+  say "  activating '${queries[0]}' with the window minimised: minimised afterwards" \
+    "$(shell_eval "$window_js.minimized"): $out/gnome-minimised.png"
 }
 
 # Activates the first of Unitora's results, as a click on it does.
