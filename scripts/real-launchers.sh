@@ -318,9 +318,16 @@ search_for() {
   shell_eval "Main.overview.show(); Main.overview.searchEntry.set_text(''); 1" >/dev/null
   sleep 1
   shell_eval "Main.overview.searchEntry.set_text('$1'); 1" >/dev/null
+  searched=$1
 }
 
-results_shown() { shell_eval "$labels_js" | grep -q '"Unitora"'; }
+# Unitora's results for the query searched last (each shows the query under
+# it), not those of the query before, which stay a moment.
+results_shown() {
+  local labels
+  labels=$(shell_eval "$labels_js")
+  grep -q '"Unitora"' <<<"$labels" && grep -qF "\"$searched\"" <<<"$labels"
+}
 
 # The visible labels of the overview's search results, as JSON.
 labels_js='(() => {
