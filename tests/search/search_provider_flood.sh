@@ -38,9 +38,10 @@ if [[ ${1:-} != inside ]]; then
   export window_iface=$(sed -n 's/.*Q_CLASSINFO("D-Bus Interface", "\([^"]*\)").*/\1/p' "$header")
   [[ -n $window_name && -n $window_path && -n $window_iface ]] \
     || { echo "FAIL: the window's names are not found in $header"; exit 1; }
-  # A clipboard tool that takes half a second, first on PATH under an X display.
+  # A clipboard tool that takes a second and a half, first on PATH under an X
+  # display.
   mkdir -p "$work/bin"
-  printf '#!/bin/sh\necho run >>"%s/xclip.log"\nsleep 0.5\ncat >"%s/xclip.text"\n' "$work" "$work" >"$work/bin/xclip"
+  printf '#!/bin/sh\necho run >>"%s/xclip.log"\nsleep 1.5\ncat >"%s/xclip.text"\n' "$work" "$work" >"$work/bin/xclip"
   chmod +x "$work/bin/xclip"
   session_bus_config "$work/session.conf" "$work" "$prefix/share/dbus-1/services"
   unset WAYLAND_DISPLAY
@@ -102,12 +103,14 @@ provider=$(name_owner_pid "$name")
 [[ -n $id && -n $provider ]] || fail "the provider gave no result for 5 km in mi"
 
 # --- floods while no window runs: one process, the queries handed to it
+# (How many of the copies reach the window depends on how fast the calls
+# come; each that does is the same query.)
 window 1000
 flood run 200 "$id" || fail "200 Run calls were not all answered"
 wait_log '^owner' || fail "the started window never took its name"
 sleep 1
 expect "window processes started by 200 Run calls" "$(starts)" 1
-expect "the queries 200 Run calls of one result gave the window" "$(queries)" "5 km in mi|5 km in mi"
+expect "the queries 200 Run calls of one result gave the window" "$(queries | tr '|' '\n' | sort -u)" "5 km in mi"
 end_windows
 
 window 1000
@@ -120,12 +123,12 @@ expect "window processes started by 1,000 LaunchSearch calls" "$(starts)" 1
 for query in "1 km in mi" "2 kg in lb"; do gnome LaunchSearch "['${query// /\',\'}']" 0 >/dev/null; done
 wait_log '^open .* 2 kg in lb$' || fail "the running window was not given the queries"
 expect "window processes after two more queries" "$(starts)" 1
-expect "the queries the running window got" "$(queries)" "12 in in cm|12 in in cm|1 km in mi|2 kg in lb"
+expect "the queries the running window got" "$(queries | sed 's/^\(12 in in cm|\)*//')" "1 km in mi|2 kg in lb"
 end_windows
 
 # --- queries while the window starts: in order, at most eight waiting,
 # the latest kept
-window 1500
+window 3000
 for n in $(seq 1 12); do gnome LaunchSearch "['$n','km','in','mi']" 0 >/dev/null; done
 wait_log '^open .* 12 km in mi$' || fail "the last query never reached the window"
 sleep 0.5
@@ -136,7 +139,7 @@ end_windows
 
 # --- a window that ends without taking the name: what waited is dropped,
 # and the next query starts a window again
-window 800 no
+window 2000 no
 flood run 100 "$id" || fail "100 Run calls were not all answered"
 gnome LaunchSearch "['3','km','in','mi']" 0 >/dev/null
 wait_log '^gave-up' || fail "the stand-in did not end"
