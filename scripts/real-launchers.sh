@@ -15,9 +15,13 @@
 #   gnome-shell --headless --wayland --virtual-monitor 1280x800, on a private
 #   system bus where python3-dbusmock's logind mock stands in for
 #   systemd-logind; the overview's search entry gets each query, and the
-#   first result is activated (the Shell copies its text).
-# Screenshots go to SCREENSHOT-DIR (default: build/launchers), what the
-# launchers showed to its report.txt. Everything started here (buses,
+#   first result is activated: the Shell copies its text and the window
+#   opens on it; a second query's result then goes to that same window.
+# Each locale of UNITORA_LAUNCHERS_LOCALES (default: C.UTF-8 en_US.UTF-8)
+# is a round of its own: GNOME Calculator, a neighbour in GNOME's results,
+# answers nothing in C.UTF-8. A locale the system lacks is compiled into the
+# scratch folder. Screenshots go to SCREENSHOT-DIR/LOCALE (default:
+# build/launchers), what the launchers showed to SCREENSHOT-DIR/report.txt. Everything started here (buses,
 # launchers, the daemons they start) carries a marker in its environment and
 # is ended by its process id when the script ends. UNITORA_LAUNCHERS=krunner
 # or =gnome drives one launcher alone.
@@ -86,7 +90,6 @@ cmake --install "$build" --prefix "$stage" >"$work/install.log" 2>&1 ||
   { cat "$work/install.log"; exit 1; }
 export XDG_DATA_DIRS=$stage/share:/usr/local/share:/usr/share
 export PATH=$stage/bin:$PATH
-export LANG=C.UTF-8 LC_ALL=C.UTF-8
 unset WAYLAND_DISPLAY DISPLAY SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS DBUS_SYSTEM_BUS_ADDRESS
 provider=$(sed -n 's/^BusName=//p' "$stage"/share/gnome-shell/search-providers/*.ini 2>/dev/null | head -n1)
 [[ -n $provider ]] || { echo "the build installs no search provider"; exit 1; }
@@ -133,8 +136,8 @@ krunner_part() {
     # once it has answered.
     wait_for 20 has_owner "$provider" || say "  the search provider was not started"
     sleep 3
-    import -window root "$shots/krunner-$n.png"
-    say "  query '$query': $shots/krunner-$n.png"
+    import -window root "$out/krunner-$n.png"
+    say "  query '$query': $out/krunner-$n.png"
   done
 
   # Enter runs the first match: the window opens on the query.
@@ -146,12 +149,12 @@ krunner_part() {
   window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Unitora 32$' | head -n1)
   if [[ -z $window ]]; then
     say "  Enter on '${queries[0]}' opened no window"
-    import -window root "$shots/krunner-enter.png"
+    import -window root "$out/krunner-enter.png"
     return 1
   fi
   sleep 1
-  import -window root "$shots/krunner-opened.png"
-  say "  Enter on '${queries[0]}' opened the window: $shots/krunner-opened.png"
+  import -window root "$out/krunner-opened.png"
+  say "  Enter on '${queries[0]}' opened the window: $out/krunner-opened.png"
   say "    its result box: $(result_of "$window")"
 
   # A second query from the launcher goes to the window already open.
@@ -160,9 +163,9 @@ krunner_part() {
   xdotool search --onlyvisible --class krunner windowfocus --sync %1 2>/dev/null
   xdotool key Return
   sleep 3
-  import -window root "$shots/krunner-handed.png"
+  import -window root "$out/krunner-handed.png"
   say "  Enter on '${queries[1]}': $(xdotool search --onlyvisible --name '^Unitora 32$' | wc -l) window(s);" \
-    "its result box: $(result_of "$window"): $shots/krunner-handed.png"
+    "its result box: $(result_of "$window"): $out/krunner-handed.png"
 }
 
 # The result box of the window's current page, read through the clipboard:
@@ -225,6 +228,15 @@ JS
   gnome-shell --headless --wayland --no-x11 --virtual-monitor 1280x800 >"$work/shell.log" 2>&1 &
   wait_for 90 shell_eval 1 || { say "GNOME Shell did not come up: $(tail -5 "$work/shell.log")"; return 1; }
   say "$(gnome-shell --version)"
+  # What a GNOME session tells the session bus once the compositor is up, so
+  # that the programs the bus starts (the search provider, and the window it
+  # starts) reach the display.
+  local socket
+  socket=$(cd "$XDG_RUNTIME_DIR" && ls -1 wayland-* 2>/dev/null | grep -v '\.lock$' | head -n1)
+  gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+    --method org.freedesktop.DBus.UpdateActivationEnvironment \
+    "{'WAYLAND_DISPLAY': '$socket', 'XDG_SESSION_TYPE': 'wayland'}" >/dev/null ||
+    say "  the session bus did not take the display's name"
   # The Shell reads the providers' files after it has come up.
   providers_known() { shell_eval "$search_js._searchResults._providers.map(p => p.id).join(' ')" | grep -q Unitora; }
   wait_for 30 providers_known || say "  the Shell lists no Unitora provider"
@@ -240,21 +252,62 @@ JS
       wait_for 10 results_shown
     fi
     gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell/Screenshot \
-      --method org.gnome.Shell.Screenshot.Screenshot false false "$shots/gnome-$n.png" >/dev/null
-    say "  query '$query': $shots/gnome-$n.png"
+      --method org.gnome.Shell.Screenshot.Screenshot false false "$out/gnome-$n.png" >/dev/null
+    say "  query '$query': $out/gnome-$n.png"
     say "    texts shown: $(shell_eval "$labels_js")"
   done
 
-  # Activating the first result: the Shell copies the text the provider gave.
+  # Activating Unitora's first result (in English GNOME Calculator's answer
+  # may come first): the Shell copies the text the provider gave.
   search_for "${queries[0]}"
   sleep 3
-  shell_eval "$search_js._searchResults.activateDefault(); 1" >/dev/null
+  activate_ours >/dev/null
   sleep 1
   shell_eval "imports.gi.St.Clipboard.get_default().get_text(imports.gi.St.ClipboardType.CLIPBOARD,
     (clipboard, text) => { global.unitoraCopied = text; }); 1" >/dev/null
   sleep 1
   say "  activating the first result of '${queries[0]}' copied: $(shell_eval 'global.unitoraCopied')"
+  # ... and opened the window on it; a second query's result goes to it.
+  if wait_for 30 window_shown; then
+    say "    and opened the window: $(shell_eval "$windows_js")"
+  else
+    say "    but opened no window: $(shell_eval "$windows_js")"
+  fi
+  sleep 2
+  gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell/Screenshot \
+    --method org.gnome.Shell.Screenshot.Screenshot false false "$out/gnome-opened.png" >/dev/null
+  say "    $out/gnome-opened.png"
+  search_for "${queries[1]}"
+  wait_for 10 results_shown || say "  no Unitora results for '${queries[1]}' after 10 s"
+  activate_ours >/dev/null
+  sleep 3
+  gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell/Screenshot \
+    --method org.gnome.Shell.Screenshot.Screenshot false false "$out/gnome-handed.png" >/dev/null
+  say "  activating the first result of '${queries[1]}': windows $(shell_eval "$windows_js"): $out/gnome-handed.png"
+
+  # A result activated while the window is minimised.
+  local window_js="global.display.list_all_windows().find(w => w.get_title() == 'Unitora 32')"
+  shell_eval "$window_js.minimize(); 1" >/dev/null
+  sleep 1
+  search_for "${queries[0]}"
+  wait_for 10 results_shown
+  activate_ours >/dev/null
+  sleep 3
+  gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell/Screenshot \
+    --method org.gnome.Shell.Screenshot.Screenshot false false "$out/gnome-minimised.png" >/dev/null
+  say "  activating '${queries[0]}' with the window minimised: minimised afterwards" \
+    "$(shell_eval "$window_js.minimized"): $out/gnome-minimised.png"
 }
+
+# Activates the first of Unitora's results, as a click on it does.
+activate_ours() {
+  shell_eval "$search_js._searchResults._providers.find(p => p.id.includes('Unitora'))
+    .display.getFirstResult().activate(); 1"
+}
+
+# The titles of the Shell's windows, as JSON; the window's title is "Unitora 32".
+windows_js='global.display.list_all_windows().map(w => w.get_title())'
+window_shown() { shell_eval "$windows_js" | grep -q 'Unitora 32'; }
 
 # The overview's search, with `query` in its entry. The entry is emptied
 # first, as a person clears it before a new search: GNOME Shell 43 loses the
@@ -265,9 +318,16 @@ search_for() {
   shell_eval "Main.overview.show(); Main.overview.searchEntry.set_text(''); 1" >/dev/null
   sleep 1
   shell_eval "Main.overview.searchEntry.set_text('$1'); 1" >/dev/null
+  searched=$1
 }
 
-results_shown() { shell_eval "$labels_js" | grep -q '"Unitora"'; }
+# Unitora's results for the query searched last (each shows the query under
+# it), not those of the query before, which stay a moment.
+results_shown() {
+  local labels
+  labels=$(shell_eval "$labels_js")
+  grep -q '"Unitora"' <<<"$labels" && grep -qF "\"$searched\"" <<<"$labels"
+}
 
 # The visible labels of the overview's search results, as JSON.
 labels_js='(() => {
@@ -282,9 +342,35 @@ labels_js='(() => {
   return texts;
 })()'
 
+# use_locale NAME: sets the locale for what is started from now on, compiled
+# into the scratch folder when the system lacks it.
+use_locale() {
+  local want=${1%%.*}
+  unset LOCPATH
+  if [[ $want != C ]] && ! locale -a 2>/dev/null | grep -qix "$want.utf-\?8"; then
+    mkdir -p "$work/locale"
+    localedef -i "$want" -f UTF-8 "$work/locale/$1" >/dev/null 2>&1 || return 1
+    export LOCPATH=$work/locale
+  fi
+  # (bash itself cannot see a compiled locale, and would say so)
+  { export LANG=$1 LC_ALL=$1; } 2>/dev/null
+}
+
 say "Unitora from $build, queries: ${queries[*]}"
-for part in ${UNITORA_LAUNCHERS:-krunner gnome}; do
-  ( "${part}_part" ) || say "$part: stopped early"
-  end_started
+for locale in ${UNITORA_LAUNCHERS_LOCALES:-C.UTF-8 en_US.UTF-8}; do
+  if ! use_locale "$locale"; then
+    say "== $locale: cannot be made here, skipped"
+    continue
+  fi
+  say "== $locale"
+  out=$shots/$locale
+  mkdir -p "$out"
+  for part in ${UNITORA_LAUNCHERS:-krunner gnome}; do
+    ( "${part}_part" ) || say "$part: stopped early"
+    end_started
+    # The next round starts from a fresh home, bus and display.
+    mkdir -p "$out/logs" && cp "$work"/*.log "$out/logs/" 2>/dev/null
+    rm -rf "${work:?}/$part"
+  done
 done
 echo "Screenshots and report in $shots"

@@ -8,8 +8,9 @@
 # give. Every number shown is checked against unitora-convert.
 #
 # In the staged prefix the window is a stand-in that records its command
-# line; the clipboard is a fake Klipper on the private bus, then a stand-in
-# xclip on PATH.
+# line; the clipboard is a fake Klipper on the private bus, then stand-in
+# clipboard tools on PATH (which of them runs under which display, and the
+# fallback when one fails).
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../support/session_bus.sh"
 
@@ -247,6 +248,48 @@ expect "exit status after the idle time" "$?" "0"
 IFS=$'\t' read -r _ text _ <<<"$(matches "5 km in mi" | head -n 1)"
 expect "Match after the idle exit" "$text" "$number mi"
 [[ -n $(owner_pid) && $(owner_pid) != "$short" ]] || fail "the bus did not start the provider again"
+
+# --- the clipboard without Klipper: which tools the display decides, and the
+# fallback when one fails. Each row runs a provider started by hand with its
+# own display variables and stand-in tools first on PATH; each stand-in adds
+# its name to a list, keeps what it read and exits with the status given.
+#   display variables          stand-ins (name:status)      the tools run, in order
+clipboard_rows=(
+  "DISPLAY=:99                 xclip:0 wl-copy:0 xsel:0     xclip"
+  "DISPLAY=:99                 xclip:1 xsel:0               xclip xsel"
+  "WAYLAND_DISPLAY=wayland-9   wl-copy:0 xclip:0 xsel:0     wl-copy"
+  "WAYLAND_DISPLAY=wayland-9   wl-copy:1 xclip:0            wl-copy"
+)
+end_provider
+for ((i = 0; i < 100; ++i)); do [[ -z $(owner_pid) ]] && break; sleep 0.1; done
+for row in "${clipboard_rows[@]}"; do
+  read -r display rest <<<"$row"
+  tools=$(grep -o '[a-z-]*:[0-9]' <<<"$rest" | tr '\n' ' ')
+  expected=$(sed 's/.*:[0-9] *//' <<<"$rest")
+  bin=$work/tools-$RANDOM
+  mkdir -p "$bin"
+  for tool in $tools; do
+    printf '#!/bin/sh\nprintf "%%s " %s >>"%s/ran"\ncat >"%s/copied"\nexit %s\n' \
+      "${tool%:*}" "$work" "$work" "${tool#*:}" >"$bin/${tool%:*}"
+    chmod +x "$bin/${tool%:*}"
+  done
+  rm -f "$work/copied" "$work/ran"
+  env -u DISPLAY -u WAYLAND_DISPLAY "$display" PATH="$bin:$PATH" \
+    "$prefix"/libexec/unitora-search-provider --idle-timeout 0 &
+  by_hand=$!
+  for ((i = 0; i < 100; ++i)); do [[ $(owner_pid) == "$by_hand" ]] && break; sleep 0.1; done
+  krunner Run "$id" copy-number >/dev/null
+  # The tools run after the call has returned: the list is read once it
+  # holds what is expected, or after five seconds, and again a moment later
+  # in case a tool that should not run comes after.
+  for ((i = 0; i < 50; ++i)); do [[ $(cat "$work/ran" 2>/dev/null) == "$expected " ]] && break; sleep 0.1; done
+  sleep 0.3
+  ran=$(cat "$work/ran" 2>/dev/null)
+  expect "[$display $tools] the clipboard tools run" "${ran% }" "$expected"
+  expect "[$display $tools] what the last of them read" "$(cat "$work/copied" 2>/dev/null)" "$number"
+  kill "$by_hand"
+  wait "$by_hand" 2>/dev/null
+done
 
 ((failures == 0)) && echo "point locale: all checks passed"
 exit $((failures != 0))

@@ -1,94 +1,112 @@
 #include "unitora-search-provider/desktop_actions.h"
 
 #include <QByteArray>
-#include <QCoreApplication>
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
-#include <QDir>
-#include <QFileInfo>
+#include <QDBusPendingCall>
+#include <QDBusPendingCallWatcher>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QStringList>
 #include <QtGlobal>
+#include <utility>
 
 namespace unitora::search {
 
-namespace {
+Clipboard::Clipboard(QDBusConnection bus, QObject* parent) : QObject(parent), bus_(std::move(bus)) {
+    toolTimeout_.setSingleShot(true);
+    toolTimeout_.setInterval(ToolTimeoutMs);
+    connect(&toolTimeout_, &QTimer::timeout, this, [this] {
+        // A tool that hangs (an X server that does not answer) is ended,
+        // and the next one tried.
+        if (tool_) tool_->kill();
+    });
+}
 
-constexpr int KlipperTimeoutMs = 2000;
-constexpr int ToolTimeoutMs = 5000;
+void Clipboard::Copy(const QString& text) {
+    waiting_ = text;
+    if (!busy_) Begin();
+}
 
-bool CopyThroughKlipper(const QString& text) {
-    const QString service = QStringLiteral("org.kde.klipper");
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    // Asked first, so that the call never starts a Klipper of its own.
-    if (!bus.interface() || !bus.interface()->isServiceRegistered(service)) return false;
-    QDBusMessage call = QDBusMessage::createMethodCall(service, QStringLiteral("/klipper"),
-                                                       QStringLiteral("org.kde.klipper.klipper"),
-                                                       QStringLiteral("setClipboardContents"));
-    call << text;
-    return bus.call(call, QDBus::Block, KlipperTimeoutMs).type() == QDBusMessage::ReplyMessage;
+void Clipboard::Begin() {
+    busy_ = true;
+    text_ = *waiting_;
+    waiting_.reset();
+    tools_.clear();
+    if (qEnvironmentVariableIsSet("WAYLAND_DISPLAY")) tools_.push_back({QStringLiteral("wl-copy"), {}});
+    if (qEnvironmentVariableIsSet("DISPLAY")) {
+        tools_.push_back(
+            {QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard")}});
+        tools_.push_back(
+            {QStringLiteral("xsel"), {QStringLiteral("--clipboard"), QStringLiteral("--input")}});
+    }
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.kde.klipper"), QStringLiteral("/klipper"),
+        QStringLiteral("org.kde.klipper.klipper"), QStringLiteral("setClipboardContents"));
+    call << text_;
+    // Never a Klipper of its own: without one the bus answers at once.
+    call.setAutoStartService(false);
+    auto* pending = new QDBusPendingCallWatcher(bus_.asyncCall(call, KlipperTimeoutMs), this);
+    connect(pending, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* done) {
+        done->deleteLater();
+        KlipperAnswered(done->reply());
+    });
+}
+
+void Clipboard::KlipperAnswered(const QDBusMessage& reply) {
+    if (reply.type() == QDBusMessage::ReplyMessage)
+        Done(true);
+    else
+        NextTool();
 }
 
 // A clipboard tool reads the text on its standard input, then leaves a copy
 // of itself in the background to serve it and exits.
-bool CopyThroughTool(const QString& program, const QStringList& arguments, const QString& text) {
-    const QString path = QStandardPaths::findExecutable(program);
-    if (path.isEmpty()) return false;
-    QProcess process;
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
-    process.start(path, arguments);
-    if (!process.waitForStarted(ToolTimeoutMs)) return false;
-    process.write(text.toUtf8());
-    process.closeWriteChannel();
-    if (!process.waitForFinished(ToolTimeoutMs)) {
-        process.kill();
-        process.waitForFinished(ToolTimeoutMs);
-        return false;
+void Clipboard::NextTool() {
+    while (!tools_.empty()) {
+        const Tool tool = tools_.front();
+        tools_.erase(tools_.begin());
+        const QString path = QStandardPaths::findExecutable(tool.program);
+        if (path.isEmpty()) continue;
+        tool_ = new QProcess(this);
+        tool_->setStandardOutputFile(QProcess::nullDevice());
+        tool_->setStandardErrorFile(QProcess::nullDevice());
+        connect(tool_, &QProcess::finished, this, [this](int code, QProcess::ExitStatus status) {
+            toolTimeout_.stop();
+            tool_->deleteLater();
+            tool_ = nullptr;
+            if (status == QProcess::NormalExit && code == 0)
+                Done(true);
+            else
+                NextTool();
+        });
+        connect(tool_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+            if (error != QProcess::FailedToStart) return; // the others end in finished()
+            toolTimeout_.stop();
+            tool_->deleteLater();
+            tool_ = nullptr;
+            NextTool();
+        });
+        toolTimeout_.start();
+        tool_->start(path, tool.arguments);
+        // Kept until the tool has started, then written to its input.
+        tool_->write(text_.toUtf8());
+        tool_->closeWriteChannel();
+        return;
     }
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    Done(false);
 }
 
-} // namespace
-
-bool CopyToClipboard(const QString& text) {
-    if (CopyThroughKlipper(text)) return true;
-    if (qEnvironmentVariableIsSet("WAYLAND_DISPLAY") && CopyThroughTool(QStringLiteral("wl-copy"), {}, text))
-        return true;
-    if (qEnvironmentVariableIsSet("DISPLAY")) {
-        if (CopyThroughTool(QStringLiteral("xclip"),
-                            {QStringLiteral("-selection"), QStringLiteral("clipboard")}, text))
-            return true;
-        if (CopyThroughTool(QStringLiteral("xsel"),
-                            {QStringLiteral("--clipboard"), QStringLiteral("--input")}, text))
-            return true;
-    }
-    return false;
+void Clipboard::Done(bool copied) {
+    if (!copied)
+        qWarning(
+            "unitora-search-provider: nothing took the text for the clipboard: no Klipper, and no "
+            "clipboard tool for this display");
+    busy_ = false;
+    if (waiting_) Begin();
 }
 
-Command WindowCommand(const QString& query) {
-    // The install layout puts the window's folder at a fixed place relative
-    // to this program's (UNITORA_WINDOW_FROM_PROGRAM_DIR), so a moved prefix
-    // still finds its own window.
-    const QString beside =
-        QDir::cleanPath(QCoreApplication::applicationDirPath() +
-                        QStringLiteral("/" UNITORA_WINDOW_FROM_PROGRAM_DIR "/" UNITORA_WINDOW_PROGRAM));
-    const QFileInfo info(beside);
-    const QString program =
-        info.isFile() && info.isExecutable() ? beside : QStringLiteral(UNITORA_WINDOW_PROGRAM);
-    return {program, {QStringLiteral("--query=") + query}};
-}
-
-bool OpenWindow(const QString& query) {
-    const Command command = WindowCommand(query);
-    return QProcess::startDetached(command.program, command.arguments);
-}
-
-bool OpenWindowOn(const Answer& answer) {
+QString WindowQueryFor(const Answer& answer) {
     const std::string reading = WindowQuery(answer.reading);
-    return OpenWindow(QString::fromStdString(reading.empty() ? answer.query : reading));
+    return QString::fromStdString(reading.empty() ? answer.query : reading);
 }
 
 } // namespace unitora::search

@@ -24,6 +24,7 @@ RemoteActions KRunnerRunner::Actions() {
 RemoteMatches KRunnerRunner::Match(const QString& query) {
     emit Used();
     RemoteMatches matches;
+    if (query.size() > MaxQueryChars) return matches;
     for (const Answer& answer : AnswerQuery(Utf8(query), mark_)) {
         RemoteMatch match;
         match.id = QString::fromStdString(answer.id);
@@ -39,19 +40,15 @@ RemoteMatches KRunnerRunner::Match(const QString& query) {
 
 void KRunnerRunner::Run(const QString& matchId, const QString& actionId) {
     emit Used();
+    if (matchId.size() > MaxIdChars) return;
     const auto answer = AnswerFromId(Utf8(matchId), mark_);
     if (!answer) return;
-    bool done = false;
-    if (actionId.isEmpty()) {
-        done = OpenWindowOn(*answer);
-    } else if (actionId == CopyNumberAction) {
-        done = CopyToClipboard(QString::fromStdString(answer->number));
-    } else if (actionId == CopyWithUnitAction) {
-        done = CopyToClipboard(QString::fromStdString(answer->text));
-    } else {
-        return;
-    }
-    if (!done) qWarning("unitora-search-provider: could not run action \"%s\"", qUtf8Printable(actionId));
+    if (actionId.isEmpty())
+        window_.Open(WindowQueryFor(*answer));
+    else if (actionId == CopyNumberAction)
+        clipboard_.Copy(QString::fromStdString(answer->number));
+    else if (actionId == CopyWithUnitAction)
+        clipboard_.Copy(QString::fromStdString(answer->text));
 }
 
 void KRunnerRunner::Teardown() { emit Used(); }

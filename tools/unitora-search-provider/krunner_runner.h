@@ -7,6 +7,8 @@
 
 #include "conversion/number_text.h"
 #include "unitora-search-provider/bus_types.h"
+#include "unitora-search-provider/desktop_actions.h"
+#include "unitora-search-provider/window_launcher.h"
 
 namespace unitora::search {
 
@@ -15,8 +17,10 @@ class KRunnerRunner : public QObject {
     Q_CLASSINFO("D-Bus Interface", "org.kde.krunner1")
 
 public:
-    // Results are written with `mark` as their point.
-    explicit KRunnerRunner(DecimalMark mark, QObject* parent = nullptr) : QObject(parent), mark_(mark) {}
+    // Results are written with `mark` as their point; `window` opens them,
+    // `clipboard` takes their numbers.
+    KRunnerRunner(DecimalMark mark, WindowLauncher& window, Clipboard& clipboard, QObject* parent = nullptr)
+        : QObject(parent), mark_(mark), window_(window), clipboard_(clipboard) {}
 
 public slots:
     RemoteActions Actions();
@@ -32,6 +36,8 @@ signals:
 
 private:
     DecimalMark mark_;
+    WindowLauncher& window_;
+    Clipboard& clipboard_;
 };
 
 } // namespace unitora::search

@@ -13,8 +13,10 @@
 
 #include "conversion/number_text.h"
 #include "unitora-search-provider/bus_types.h"
+#include "unitora-search-provider/desktop_actions.h"
 #include "unitora-search-provider/gnome_provider.h"
 #include "unitora-search-provider/krunner_runner.h"
+#include "unitora-search-provider/window_launcher.h"
 #include "version.h"
 
 namespace {
@@ -58,8 +60,10 @@ int main(int argc, char** argv) {
     RegisterBusTypes();
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) return Fail(QStringLiteral("no session bus: ") + bus.lastError().message());
-    KRunnerRunner runner(mark);
-    GnomeSearchProvider provider(mark);
+    WindowLauncher window(bus);
+    Clipboard clipboard(bus);
+    KRunnerRunner runner(mark, window, clipboard);
+    GnomeSearchProvider provider(mark, window);
     // The objects are in place before the name is taken, so the call that
     // started this process finds them.
     if (!bus.registerObject(QStringLiteral(UNITORA_KRUNNER_PATH), &runner, QDBusConnection::ExportAllSlots) ||
