@@ -7,7 +7,8 @@
 # appears; the window says each result through one, in a status line, after
 # the typing pauses: the result with its unit's name, "invalid number", "no
 # result", once per pause however fast the keys come, and the result of a
-# page shown again. The tree holds no "layered pane".
+# page shown again. Entering a unit list leaves the reader on the chosen
+# unit. The tree holds no "layered pane".
 set -euo pipefail
 program=$1
 here="$(dirname "${BASH_SOURCE[0]}")"
@@ -95,6 +96,15 @@ expect "0.6213711922 miles"
 act "choosing meter with Down in the input list"
 xdotool key --delay 100 Tab Down
 expect "0.0006213711922 miles"
+act "entering the input list again"
+xdotool key --delay 100 shift+Tab
+sleep 0.5
+xdotool key Tab
+silence
+# The chosen unit is named after the list, so a reader says which it is.
+last_focus=$(grep '^FOCUS' "$events" | tail -n1)
+[[ $last_focus == $'FOCUS\tlist item\tmeter' ]] ||
+  fail "entering the input list, a reader is left on '${last_focus//$'\t'/ }', expected the chosen unit, meter"
 act "going to the tab strip"
 xdotool key --delay 100 shift+Tab shift+Tab
 silence
