@@ -9,8 +9,9 @@
 # are printed step by step. Not part of the suite: it needs the orca package
 # (and gnome-calculator for the peer), installed as root or through sudo.
 #
-# `gnome-calculator` runs the same path on GNOME Calculator's unit converter,
-# the peer a listener would compare with. Everything started here carries a
+# `gnome-calculator` runs the same conversions on GNOME Calculator, the peer a
+# listener would compare with, which converts "5 km in mi" typed into its
+# display. Everything started here carries a
 # marker in its environment and is ended by its process id when the script
 # ends. UNITORA_ORCA_LOG=FILE keeps Orca's whole debug log.
 set -uo pipefail
@@ -144,35 +145,43 @@ if [[ $target == unitora ]]; then
   keys alt+a x
   sleep 2
 else
-  # GNOME Calculator in its conversion mode, Length, from kilometer to mile.
-  gsettings set org.gnome.calculator button-mode conversion 2>/dev/null
+  # GNOME Calculator converts what is typed as "5 km in mi" followed by
+  # Enter (it has no converter of its own in version 43); its settings in a
+  # file of this run's own.
+  export GSETTINGS_BACKEND=keyfile
+  gsettings set org.gnome.calculator button-mode basic 2>/dev/null
   step "start: the window opens"
   gnome-calculator >"$work/app.log" 2>&1 &
   wait_window 'Calculator'
+  # Until the window manager has given it the keyboard.
+  for _ in $(seq 20); do
+    grep -q "SPEECH OUTPUT: 'Calculator frame" "$work/orca.log" && break
+    xdotool search --onlyvisible --name 'Calculator' windowactivate 2>/dev/null
+    sleep 1
+  done
   sleep 2
-  step "type 5"
-  typed 150 5
-  step "type 12345 quickly (after Ctrl+A)"
+  step "type 5 km in mi, Enter"
+  typed 60 "5 km in mi"
+  keys Return
+  step "Ctrl+A, type 12345 km in mi quickly, Enter"
   keys ctrl+a
-  typed 60 12345
-  step "Ctrl+A, Backspace (empty)"
-  keys ctrl+a BackSpace
-  step "type 1e (not a number)"
-  typed 150 1e
-  step "Ctrl+A, type 5"
+  typed 40 "12345 km in mi"
+  keys Return
+  step "Ctrl+A, type 1e km in mi (not a number), Enter"
   keys ctrl+a
-  typed 150 5
-  step "Tab through the window (units and the rest), five times"
-  keys Tab
-  keys Tab
+  typed 60 "1e km in mi"
+  keys Return
+  step "Ctrl+A, Backspace, Enter (empty)"
+  keys ctrl+a BackSpace Return
+  step "Tab three times"
   keys Tab
   keys Tab
   keys Tab
   step "F1 (help)"
   keys F1
   sleep 3
-  step "Ctrl+Q (quit)"
-  keys ctrl+q
+  step "Escape, Ctrl+Q (quit)"
+  keys Escape ctrl+q
   sleep 2
 fi
 step "end"
