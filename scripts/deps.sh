@@ -31,6 +31,9 @@ packages=(
   # private session buses (the search provider's test, the one window per
   # session) and gdbus
   dbus libglib2.0-bin
+  # the accessibility bus and a listener on it, as a screen reader listens
+  # (the screen reader's test)
+  at-spi2-core python3-pyatspi
 )
 
 missing=()

@@ -1,5 +1,6 @@
 #include "ui/category_page.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -8,6 +9,7 @@
 
 #include "ui/conv_layout.h"
 #include "conversion/convert.h"
+#include "conversion/spoken_unit.h"
 #include "ui/page_widgets.h"
 #include "catalogue/unit_tables.h"
 
@@ -105,6 +107,19 @@ std::optional<std::string> CategoryPage::Convert(DecimalMark mark) {
     if (result.ec == Overflow) return std::string(OverflowMessage);
     txt_Out->setText(QString::fromStdString(result.text));
     return std::nullopt;
+}
+
+QString CategoryPage::SpokenResult() const {
+    const QString shown = txt_Out->text();
+    const int unit = lst_Out->SelectedIndex();
+    if (shown.isEmpty() || unit < 0 || shown == Utf8(InvalidNumberText)) return shown;
+    return shown + QLatin1Char(' ') +
+           Utf8(SpokenUnitName(category_, unit, shown == QLatin1String("1") || shown == QLatin1String("-1")));
+}
+
+bool CategoryPage::HasKeyboard() const {
+    const QWidget* focus = QApplication::focusWidget();
+    return focus != nullptr && pan->isAncestorOf(focus);
 }
 
 void CategoryPage::On_Resize() {

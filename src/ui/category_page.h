@@ -57,6 +57,13 @@ public:
     // had the focus already, so what the user types next replaces it.
     void ReadyToType();
 
+    // The result as it is spoken: the output box's text followed by the
+    // output unit's name ("3.106855961 miles"), "invalid number" as it
+    // stands, or empty when the output box is.
+    QString SpokenResult() const;
+    // Whether one of the page's controls has the keyboard.
+    bool HasKeyboard() const;
+
     // The output box's face for the window's palette `palette`.
     void FollowPalette(const QPalette& palette);
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "conversion/number_text.h"
+#include "ui/announcer.h"
 #include "ui/category_page.h"
 #include "ui/page_widgets.h"
 #include "ui/tab_set.h"
@@ -57,6 +58,7 @@ Tfrm_Converter::Tfrm_Converter(QWidget* parent) : QMainWindow(parent) {
 
     BuildMenu();
     BuildPages();
+    announcer_ = new unitora::ui::Announcer(this);
     // The window's own size: the design's client area below the menu bar.
     resize(DesignClientWidth, DesignClientHeight + MainMenu1->sizeHint().height());
     RefreshDecimalMark();
@@ -180,7 +182,13 @@ void Tfrm_Converter::Angle_Change() { ConvertValue(unitora::Angle); }
 void Tfrm_Converter::Light_Change() { ConvertValue(unitora::Light); }
 
 void Tfrm_Converter::ConvertValue(int n) {
-    if (const auto error = Page(n).Convert(decimalMark_)) ReportConversionError(*error);
+    const auto error = Page(n).Convert(decimalMark_);
+    // After an overflow the result box keeps an older result, which is not
+    // said again: the error box says what happened.
+    if (error)
+        ReportConversionError(*error);
+    else
+        announcer_->Converted(Page(n));
 }
 
 void Tfrm_Converter::ReportConversionError(const std::string& message) {
@@ -203,7 +211,9 @@ void Tfrm_Converter::TabSet1Change(int NewTab) {
         focus->clearFocus();
     }
     Notebook1->SetPageIndex(NewTab);
-    if (focusOnOldPage && Notebook1->PageIndex() != before) Page(NewTab).FocusValue();
+    if (Notebook1->PageIndex() == before) return;
+    if (focusOnOldPage) Page(NewTab).FocusValue();
+    announcer_->Shown(Page(NewTab));
 }
 
 void Tfrm_Converter::Reset1Click() {

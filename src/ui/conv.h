@@ -32,6 +32,7 @@ class QMenu;
 class QMenuBar;
 
 namespace unitora::ui {
+class Announcer;
 class CategoryPage;
 class Notebook;
 class TabSet;
@@ -201,6 +202,8 @@ private:
     std::array<unitora::ui::CategoryPage*, unitora::CategoryCount> pages_{};
     unitora::ui::WindowFrame frame_{*this};
     std::function<void()> aboutHandler_;
+    // What a screen reader is told of results and pages (ui/announcer.h).
+    unitora::ui::Announcer* announcer_ = nullptr;
     // The point results are written with: the locale's, read again when the
     // system's settings change.
     unitora::DecimalMark decimalMark_;

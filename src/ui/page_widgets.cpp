@@ -1,5 +1,6 @@
 #include "ui/page_widgets.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -202,6 +203,26 @@ void UnitList::showEvent(QShowEvent* event) {
         scrollPending_ = false;
         if (const int index = SelectedIndex(); index >= 0) scrollToItem(item(index));
     }
+}
+
+void UnitList::focusInEvent(QFocusEvent* event) {
+    QListWidget::focusInEvent(event);
+    // Qt tells a screen reader of the current row first and of the list
+    // after it, and the reader then names the list alone: a listener
+    // entering the list would not hear which unit is chosen. The chosen
+    // unit's row is named once more, after the list (queued: Qt names the
+    // list after this handler).
+    if (!QAccessible::isActive()) return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            const int selected = SelectedIndex();
+            if (!hasFocus() || selected < 0 || currentIndex().row() != selected) return;
+            QAccessibleEvent focus(this, QAccessible::Focus);
+            focus.setChild(selected);
+            QAccessible::updateAccessibility(&focus);
+        },
+        Qt::QueuedConnection);
 }
 
 QItemSelectionModel::SelectionFlags UnitList::selectionCommand(const QModelIndex& index,

@@ -197,6 +197,9 @@ Tfrm_About::Tfrm_About(QWidget* parent)
     Label9 = AutoSizedLabel(this, "Label9", QStringLiteral("0"), 120, 200);
     Label10 = AutoSizedLabel(this, "Label10", QStringLiteral("Version Platform:"), 344, 200);
     Label11 = AutoSizedLabel(this, "Label11", QStringLiteral("32-bit"), 430, 200);
+    // A screen reader reads a box's labels of three words or more as it
+    // opens: each caption is read with its value.
+    Label10->setAccessibleName(Label10->text() + QLatin1Char(' ') + Label11->text());
 
     OKButton = new GlyphButton(QStringLiteral("OK"), this);
     OKButton->setObjectName(QStringLiteral("OKButton"));
@@ -254,6 +257,7 @@ void Tfrm_About::setVisible(bool visible) {
 
 void Tfrm_About::ShowModal(int unitCount) {
     Label9->setText(QString::number(unitCount));
+    Label8->setAccessibleName(Label8->text() + Label9->text());
     PlaceForShowing();
     OKButton->setFocus();
     exec();
