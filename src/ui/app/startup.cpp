@@ -199,6 +199,24 @@ bool UnitoraProgram::OpenQuery(const QString& query) {
     return true;
 }
 
+void UnitoraProgram::TakeQueriesFrom(WindowService& service) {
+    // Those handed over while the window started wait until then, in order.
+    Tfrm_Converter* window = frm_Converter.get();
+    QMetaObject::invokeMethod(
+        window,
+        [window, &service] {
+            service.Serve(*window, [window](const QString& text) -> std::optional<WindowService::Shown> {
+                const Tfrm_Converter::QueryOutcome outcome = window->OpenQuery(text.toStdString());
+                if (!outcome.read) return std::nullopt;
+                window->ReadyToType();
+                WindowService::Shown shown;
+                if (outcome.error) shown.error = QString::fromStdString(*outcome.error) + QLatin1Char('.');
+                return shown;
+            });
+        },
+        Qt::QueuedConnection);
+}
+
 void UnitoraProgram::SessionEnding() {
     unattended_ = true;
     Save(frm_Converter->State());
@@ -262,9 +280,10 @@ int RunUnitora(int& argc, char** argv) {
     // with a query that finds a window running hands the query over and ends.
     int handedOver = 0;
     const auto opensTheWindow = [&] {
-        if (!name) return true;
+        // Without a query a start opens a window of its own, which takes the
+        // name over when it is free; the answer need not be waited for.
+        if (!name || !query) return true;
         NameClaim claim = name->Answer();
-        if (!query) return true; // a window of its own, the name's next owner
         // A window that ends while it is handed the query leaves the name to
         // the next start; a few rounds settle it.
         for (int round = 0; round < 3 && claim == NameClaim::Taken; ++round) {
@@ -283,22 +302,7 @@ int RunUnitora(int& argc, char** argv) {
     UnitoraProgram program(SettingsFilePath(), opensTheWindow);
     if (!program.Started()) return handedOver;
     if (query) program.OpenQuery(*query);
-    // Queries handed to this window while it started are taken once the loop
-    // runs, after its own.
-    Tfrm_Converter& window = program.MainWindow();
-    QMetaObject::invokeMethod(
-        &window,
-        [&] {
-            service.Serve(window, [&window](const QString& text) -> std::optional<WindowService::Shown> {
-                const Tfrm_Converter::QueryOutcome outcome = window.OpenQuery(text.toStdString());
-                if (!outcome.read) return std::nullopt;
-                window.ReadyToType();
-                WindowService::Shown shown;
-                if (outcome.error) shown.error = QString::fromStdString(*outcome.error) + QLatin1Char('.');
-                return shown;
-            });
-        },
-        Qt::QueuedConnection);
+    program.TakeQueriesFrom(service);
     const int code = program.Run();
     // The name goes before the window does.
     name.reset();

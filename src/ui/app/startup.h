@@ -22,6 +22,7 @@ namespace unitora::ui {
 
 class QuitSignals;
 class UnplannedExit;
+class WindowService;
 
 // Where the settings file lives: $XDG_CONFIG_HOME/unitora/UNITORA.INI, by
 // default ~/.config/unitora/UNITORA.INI.
@@ -50,6 +51,11 @@ public:
     // terminal); the window starts as it would without one. Returns whether
     // it was read.
     bool OpenQuery(const QString& query);
+
+    // Queries handed over the bus (window_service.h) go to this window from
+    // the time the loop runs, after the start-up query: shown as by
+    // Tfrm_Converter::OpenQuery, with the value box ready to type into.
+    void TakeQueriesFrom(WindowService& service);
 
     // Whether the start went past the question before the settings: false
     // when it ended there, and then the program must not Run().
