@@ -163,10 +163,11 @@ void Tfrm_Converter::BuildPages() {
     for (const QKeySequence& key :
          {QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)})
         connect(new QShortcut(key, this), &QShortcut::activated, this, [step] { step(1); });
-    // Shift+Tab arrives as Backtab, with or without Shift among the modifiers.
+    // Qt matches Ctrl+Shift+Tab however the key arrives (as Backtab under
+    // X11); a second spelling of it would make the key ambiguous, and then
+    // neither would act.
     for (const QKeySequence& key :
-         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), QKeySequence(Qt::CTRL | Qt::Key_Backtab),
-          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageUp)})
+         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageUp)})
         connect(new QShortcut(key, this), &QShortcut::activated, this, [step] { step(-1); });
 }
 

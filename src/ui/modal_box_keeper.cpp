@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <cstdint>
+
 namespace unitora::ui {
 namespace {
 
@@ -29,9 +31,27 @@ void BringBack(QWidget* box) {
 
 } // namespace
 
-ModalBoxKeeper::ModalBoxKeeper() { qApp->installEventFilter(this); }
+ModalBoxKeeper::ModalBoxKeeper() {
+    qApp->installEventFilter(this);
+    qApp->installNativeEventFilter(this);
+}
 
-ModalBoxKeeper::~ModalBoxKeeper() { qApp->removeEventFilter(this); }
+ModalBoxKeeper::~ModalBoxKeeper() {
+    qApp->removeNativeEventFilter(this);
+    qApp->removeEventFilter(this);
+}
+
+bool ModalBoxKeeper::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+    if (eventType != "xcb_generic_event_t") return false;
+    // The X protocol's event codes; the high bit marks an event sent by
+    // another client (the window manager's focus message is one).
+    enum : std::uint8_t { ButtonPress = 4, FocusIn = 9, ClientMessage = 33 };
+    const std::uint8_t code = *static_cast<const std::uint8_t*>(message) & 0x7f;
+    if (code != ButtonPress && code != FocusIn && code != ClientMessage) return false;
+    QWidget* box = QApplication::activeModalWidget();
+    if (box != nullptr && box->isMinimized()) BringBack(box);
+    return false;
+}
 
 bool ModalBoxKeeper::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();

@@ -406,7 +406,7 @@ void WindowTest::categoryKeysWorkFromEveryControl() {
     };
     const Key keys[] = {{Qt::Key_Tab, Qt::ControlModifier, 1},
                         {Qt::Key_PageDown, Qt::ControlModifier, 1},
-                        {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, -1},
+                        {Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier, -1},
                         {Qt::Key_PageUp, Qt::ControlModifier, -1}};
     for (int start : {0, 5, 12}) {
         for (const Key& key : keys) {
