@@ -15,6 +15,17 @@ QWidget* OwnerOf(const QWidget* box) {
     return box->parentWidget() != nullptr ? box->parentWidget()->window() : nullptr;
 }
 
+// Whether a window of the program other than the box and its own window is
+// on the screen (the help window, say): the program is then in sight.
+bool OtherWindowUp(const QWidget* box, const QWidget* owner) {
+    for (const QWidget* window : QApplication::topLevelWidgets()) {
+        if (window == box || window == owner || !window->isVisible() || window->isMinimized()) continue;
+        const Qt::WindowType type = window->windowType();
+        if (type == Qt::Window || type == Qt::Dialog) return true;
+    }
+    return false;
+}
+
 void BringBack(QWidget* box) {
     // Queued: the window system is still delivering the change that led here.
     QMetaObject::invokeMethod(
@@ -61,9 +72,11 @@ bool ModalBoxKeeper::eventFilter(QObject* watched, QEvent* event) {
     QWidget* box = QApplication::activeModalWidget();
     if (box == nullptr || !box->isMinimized()) return false;
     if (window == box) {
-        // Down alone: its window is up, or not shown yet.
+        // Down alone (its window is up, or not shown yet), or with its window
+        // while another window of the program stays up: that window takes no
+        // input until the box is answered, so the box must be in sight.
         const QWidget* owner = OwnerOf(box);
-        if (owner == nullptr || !owner->isMinimized()) BringBack(box);
+        if (owner == nullptr || !owner->isMinimized() || OtherWindowUp(box, owner)) BringBack(box);
     } else if (!window->isMinimized()) {
         // The program is back on the screen: the box with it.
         BringBack(box);

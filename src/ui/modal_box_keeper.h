@@ -9,7 +9,8 @@
 // box together with its window and bring both back together, and some
 // minimise the box alone. The keeper handles what is left to the program:
 //  - a box minimised while its window stays up (or before the window is
-//    shown, as for an error at start-up) comes back at once;
+//    shown, as for an error at start-up), or while another window of the
+//    program does, comes back at once;
 //  - a box that went down with its window comes back with it, whenever any
 //    window of the program is restored or activated.
 // Under X11 Qt hides from the program what happens to a window the box

@@ -31,6 +31,7 @@ until_true() {
 has_window() { [[ $(windows) -ge 1 ]]; }
 has_box() { [[ $(boxes) -ge 1 ]]; }
 ended() { ! kill -0 "$1" 2>/dev/null; }
+owned() { [[ -n $(owner) ]]; }
 
 # Answers every box with Enter; `answered` tells whether there was one.
 answer_boxes() {
@@ -89,7 +90,7 @@ for kind in readable unreadable two_categories overflowing; do
         "$program" 2>"$log" &
         window_pid=$!
         until_true 20 has_window || fail "$row: no window"
-        until_true 20 test -n "$(owner)" || fail "$row: the window does not own the name"
+        until_true 20 owned || fail "$row: the window does not own the name"
         status=0
         timeout 30 "$program" --query "$query" 2>"$log.second" || status=$?
         if [[ ${read[$kind]} == yes ]]; then
