@@ -138,14 +138,20 @@ PageState CategoryPage::State() const {
     return {lst_In->SelectedIndex(), lst_Out->SelectedIndex(), txt_In->text().toStdString()};
 }
 
-bool CategoryPage::Apply(const PageState& stored) {
+bool CategoryPage::Apply(const PageState& stored, TextAs as) {
     // Selecting runs no conversion; a different text does.
     lst_In->SetSelectedIndex(stored.in);
     lst_Out->SetSelectedIndex(stored.out);
     const QString text = QString::fromStdString(stored.text);
     const QString before = txt_In->text();
     // The same text is left alone, with its caret, selection and undo steps.
-    if (text != before) txt_In->setText(text);
+    if (text != before && as == TextAs::Edit) {
+        // As a paste over the whole text: one undo step brings back the old.
+        txt_In->selectAll();
+        txt_In->insert(text);
+    } else if (text != before) {
+        txt_In->setText(text);
+    }
     return txt_In->text() != before;
 }
 

@@ -46,10 +46,13 @@ public:
 
     // The two selections and the input text, as the settings file keeps them.
     PageState State() const;
+    // How Apply() puts a new text in: as the stored state, or as an edit of
+    // the box's text that its undo takes back.
+    enum class TextAs { Stored, Edit };
     // Selects the stored units, then sets the stored text. Only a change of
     // the text runs the conversion (through Changed()); whether the text
     // changed comes back.
-    bool Apply(const PageState& stored);
+    bool Apply(const PageState& stored, TextAs as = TextAs::Stored);
 
     // Gives the keyboard to the input box, as entering the page does.
     void FocusValue();

@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -153,6 +154,23 @@ void Tfrm_Converter::BuildPages() {
         for (QWidget* watched : pages_[N]->WatchedControls()) watched->installEventFilter(this);
     }
     connect(TabSet1, &TabSet::Change, this, &Tfrm_Converter::TabSet1Change);
+
+    // The next and the previous category from wherever the focus is, with
+    // the keys every tabbed window has, round from the last to the first.
+    // They type nothing, so the key filter never sees them.
+    const auto step = [this](int by) {
+        const int n = std::max(TabSet1->TabIndex(), by > 0 ? -1 : 0);
+        TabSet1->SetTabIndex((n + by + unitora::CategoryCount) % unitora::CategoryCount);
+    };
+    for (const QKeySequence& key :
+         {QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)})
+        connect(new QShortcut(key, this), &QShortcut::activated, this, [step] { step(1); });
+    // Qt matches Ctrl+Shift+Tab however the key arrives (as Backtab under
+    // X11); a second spelling of it would make the key ambiguous, and then
+    // neither would act.
+    for (const QKeySequence& key :
+         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageUp)})
+        connect(new QShortcut(key, this), &QShortcut::activated, this, [step] { step(-1); });
 }
 
 CategoryPage& Tfrm_Converter::Page(int n) const { return *pages_[static_cast<std::size_t>(n)]; }

@@ -25,7 +25,9 @@ Tfrm_Converter::QueryOutcome Tfrm_Converter::OpenQuery(std::string_view text) {
     conversionErrors_ = &outcome.error;
     // A new text converts through the page's change handler; the same text
     // changes nothing, so the new units are converted here.
-    if (!page.Apply(shown)) ConvertValue(n);
+    // The value a person may have typed there is replaced as an edit, which
+    // Ctrl+Z in the box takes back.
+    if (!page.Apply(shown, unitora::ui::CategoryPage::TextAs::Edit)) ConvertValue(n);
     conversionErrors_ = nullptr;
     return outcome;
 }

@@ -21,6 +21,11 @@ public:
     // the full stop).
     virtual void ShowError(QWidget* parent, const QString& message) = 0;
 
+    // A message that does not hold the window: shown beside `parent`, with
+    // the information icon and an OK button, closed by the person whenever
+    // they like. `message` is shown as given.
+    virtual void ShowNotice(QWidget* parent, const QString& message) = 0;
+
     // The reset confirmation ("Confirm", question icon, Yes default, No).
     virtual Answer AskResetConfirmation(QWidget* parent) = 0;
 

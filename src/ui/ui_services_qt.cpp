@@ -77,6 +77,18 @@ void QtUiServices::ShowError(QWidget* parent, const QString& message) {
     GiveFocusBack(parent);
 }
 
+void QtUiServices::ShowNotice(QWidget* parent, const QString& message) {
+    // Not modal: the window stays in use. A message box is what assistive
+    // technology announces as an alert, and Enter or Escape closes it.
+    auto* box =
+        new QMessageBox(QMessageBox::Information, ApplicationTitle(), message, QMessageBox::Ok, parent);
+    box->setTextFormat(Qt::PlainText);
+    box->setWindowModality(Qt::NonModal);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    DressBox(*box);
+    box->show();
+}
+
 Answer QtUiServices::AskResetConfirmation(QWidget* parent) {
     QMessageBox box(QMessageBox::Question, QString::fromLatin1(ResetConfirmTitle),
                     QString::fromLatin1(ResetConfirmText), QMessageBox::NoButton, parent);

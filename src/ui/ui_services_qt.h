@@ -8,6 +8,7 @@ namespace unitora::ui {
 class QtUiServices final : public UiServices {
 public:
     void ShowError(QWidget* parent, const QString& message) override;
+    void ShowNotice(QWidget* parent, const QString& message) override;
     Answer AskResetConfirmation(QWidget* parent) override;
     void Beep() override;
     bool ClipboardHasText() override;

@@ -49,7 +49,7 @@ private slots:
     void pictureFillsThePanel();
     void startUpLeavesTheFontsPictureAndGlyphToTheFirstShowing();
     void pictureAndGlyphAreDrawnAtTheScreensScale();
-    void readsTheSameOnADarkPaletteAsOnALightOne();
+    void keepsItsDesignOnALightPaletteAndFollowsADarkOne();
     void closingGivesTheKeyboardBackToTheMainWindow();
     void showsTheUnitCountOfTheTables();
     void opensModallyWithTheFocusOnOk();
@@ -215,40 +215,46 @@ void AboutBoxTest::pictureAndGlyphAreDrawnAtTheScreensScale() {
              QImage(glyphFile).convertToFormat(QImage::Format_ARGB32_Premultiplied));
 }
 
-void AboutBoxTest::readsTheSameOnADarkPaletteAsOnALightOne() {
+void AboutBoxTest::keepsItsDesignOnALightPaletteAndFollowsADarkOne() {
     const QPalette desktop = QApplication::palette();
     QPalette dark(QColor(0x35, 0x35, 0x35), QColor(0x2a, 0x2a, 0x2a));
     dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
     dark.setColor(QPalette::ButtonText, QColor(0xee, 0xee, 0xee));
+    dark.setColor(QPalette::Shadow, Qt::black);
     QPalette light(QColor(0xef, 0xef, 0xef), QColor(0xef, 0xef, 0xef));
     light.setColor(QPalette::WindowText, Qt::black);
     light.setColor(QPalette::ButtonText, Qt::black);
 
-    // The colour of every text and of the face behind it.
-    const auto colours = [](const QPalette& desktopPalette) {
-        QApplication::setPalette(desktopPalette);
-        Tfrm_About box;
-        box.show();
-        QList<QRgb> seen{box.palette().color(QPalette::Window).rgb()};
-        for (QLabel* label : box.findChildren<QLabel*>())
-            seen << label->palette().color(label->foregroundRole()).rgb();
-        seen << box.OKButton->palette().color(QPalette::ButtonText).rgb()
-             << box.OKButton->palette().color(QPalette::Button).rgb();
-        return seen;
-    };
-    const QList<QRgb> onDark = colours(dark);
-    const QList<QRgb> onLight = colours(light);
-    QApplication::setPalette(desktop);
-    QCOMPARE(onDark, onLight);
-
-    // Black text on a light face, as designed.
+    // Black text on a light face, as designed, whatever light face the
+    // desktop has.
+    QApplication::setPalette(light);
     Tfrm_About box;
-    const QColor face = box.palette().color(QPalette::Window);
-    QVERIFY2(face.lightness() >= 160, qPrintable(face.name()));
+    box.show();
+    const auto designed = [&box] {
+        QVERIFY2(box.palette().color(QPalette::Window).lightness() >= 160,
+                 qPrintable(box.palette().color(QPalette::Window).name()));
+        for (QLabel* label :
+             {box.Label1, box.Label3, box.Label6, box.Label8, box.Label9, box.Label10, box.Label11})
+            QCOMPARE(label->palette().color(QPalette::WindowText), QColor(Qt::black));
+        QCOMPARE(box.Label2->palette().color(QPalette::WindowText), QColor(Qt::white));
+    };
+    designed();
+
+    // The desktop turns dark while the box exists: it follows, as the
+    // converter does, and its name keeps a copy that stands off its face.
+    QApplication::setPalette(dark);
+    QCOMPARE(box.palette().color(QPalette::Window), dark.color(QPalette::Window));
     for (QLabel* label :
          {box.Label1, box.Label3, box.Label6, box.Label8, box.Label9, box.Label10, box.Label11})
-        QCOMPARE(label->palette().color(QPalette::WindowText), QColor(Qt::black));
-    QCOMPARE(box.Label2->palette().color(QPalette::WindowText), QColor(Qt::white));
+        QCOMPARE(label->palette().color(label->foregroundRole()), dark.color(QPalette::WindowText));
+    QCOMPARE(box.OKButton->palette().color(QPalette::ButtonText), dark.color(QPalette::ButtonText));
+    QCOMPARE(box.OKButton->palette().color(QPalette::Button), dark.color(QPalette::Button));
+    QCOMPARE(box.Label2->palette().color(QPalette::WindowText), QColor(Qt::black));
+
+    // And back.
+    QApplication::setPalette(light);
+    designed();
+    QApplication::setPalette(desktop);
 }
 
 void AboutBoxTest::closingGivesTheKeyboardBackToTheMainWindow() {

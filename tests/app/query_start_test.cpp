@@ -50,6 +50,8 @@ private slots:
     void queryWithoutTargetTakesTheFirstSuggestion();
     void otherPagesKeptAndQueriedPageSavedAsTyped();
     void valueAlreadyTypedIsLeftAsTyped();
+    void typedValueReplacedIsTakenBackByCtrlZ();
+    void unreadableQueryIsSaidInTheWindow();
     void unreadableQueryStartsAsAlways_data();
     void unreadableQueryStartsAsAlways();
     void overflowOfTheQueryIsShownOnce();
@@ -227,6 +229,47 @@ void QueryStartTest::valueAlreadyTypedIsLeftAsTyped() {
                       UnitIndex(unitora::Length, "mile")));
     page.txt_In->undo();
     QVERIFY(page.txt_In->text().isEmpty());
+}
+
+// The query's value replaces what the person typed there as an edit of the
+// box: Ctrl+Z brings the typed value back, converted, and that is what stays.
+void QueryStartTest::typedValueReplacedIsTakenBackByCtrlZ() {
+    FakeServices services;
+    QTemporaryDir dir;
+    UnitoraProgram program(dir.filePath(QStringLiteral("UNITORA.INI")));
+    const auto page = PageOf(program.MainWindow(), unitora::Length);
+    page.txt_In->insert(QStringLiteral("7"));
+    QVERIFY(program.OpenQuery(QStringLiteral("5 km in mi")));
+    QCOMPARE(page.txt_In->text(), QStringLiteral("5"));
+    QTest::keyClick(page.txt_In, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(page.txt_In->text(), QStringLiteral("7"));
+    QCOMPARE(page.txt_Out->text(),
+             Expected(unitora::Length, QStringLiteral("7"), UnitIndex(unitora::Length, "kilometer"),
+                      UnitIndex(unitora::Length, "mile")));
+    QCOMPARE(program.MainWindow().State().pages[unitora::Length].text, "7");
+}
+
+// Started from a launcher there is no terminal to read: the window says it
+// too, in a message that leaves the window in use, once the window shows.
+void QueryStartTest::unreadableQueryIsSaidInTheWindow() {
+    QCoreApplication::sendPostedEvents();
+    FakeServices services;
+    QTemporaryDir dir;
+    UnitoraProgram program(dir.filePath(QStringLiteral("UNITORA.INI")));
+    CapturedStderr err;
+    QVERIFY(!program.OpenQuery(QStringLiteral("5 km in kg")));
+    QVERIFY(services.notices.isEmpty());
+    bool shownFirst = false;
+    QTimer::singleShot(0, &program.MainWindow(), [&] {
+        shownFirst = services.notices.size() == 1 && program.MainWindow().isVisible();
+        program.MainWindow().close();
+    });
+    QCOMPARE(program.Run(), 0);
+    QVERIFY(shownFirst);
+    QCOMPARE(services.notices,
+             QStringList{QStringLiteral(
+                 "Unitora cannot read \"5 km in kg\" as a conversion such as \"5 km in mi\".")});
+    QVERIFY(services.errors.isEmpty());
 }
 
 void QueryStartTest::unreadableQueryStartsAsAlways_data() {

@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <functional>
+
 #include "conversion/convert.h"
 #include "support/app_test_files.h"
 #include "support/ui_test_support.h"
@@ -24,8 +26,12 @@ using unitora::test::ReadAll;
 using unitora::test::Section;
 using unitora::test::UnitIndex;
 using unitora::test::WriteAll;
+using unitora::ui::HandOff;
 using unitora::ui::HandQueryToRunningWindow;
+using unitora::ui::NameClaim;
 using unitora::ui::UnitoraProgram;
+using unitora::ui::WindowNameRequest;
+using unitora::ui::WindowService;
 
 namespace {
 
@@ -54,6 +60,7 @@ private slots:
     void queryGoesToTheRunningWindow();
     void firstStartOwnsTheNameAndTakesLaterQueries();
     void noWindowToHandTo();
+    void queriesWhileABoxIsOpenAreRefusedNotStacked();
 };
 
 void SingleInstanceTest::initTestCase() {
@@ -95,7 +102,11 @@ void SingleInstanceTest::queryGoesToTheRunningWindow() {
     FakeServices services;
     QTemporaryDir dir;
     QTemporaryDir childConfig;
+    WindowService service;
+    WindowNameRequest name(service, false);
+    QCOMPARE(name.Answer(), NameClaim::Owner);
     UnitoraProgram program(dir.filePath(QStringLiteral("UNITORA.INI")));
+    program.TakeQueriesFrom(service);
     auto& w = program.MainWindow();
     std::unique_ptr<QProcess> child;
     bool childEnded = false;
@@ -143,8 +154,10 @@ void SingleInstanceTest::firstStartOwnsTheNameAndTakesLaterQueries() {
     QTRY_VERIFY_WITH_TIMEOUT(bus->isServiceRegistered(ServiceName()), 30000);
 
     // A query it cannot read leaves it as it was, and says so.
-    QVERIFY(!HandQueryToRunningWindow(QStringLiteral("5 km in kg"), QDBusConnection::sessionBus()));
-    QVERIFY(HandQueryToRunningWindow(QStringLiteral("7 ft in m"), QDBusConnection::sessionBus()));
+    QCOMPARE(HandQueryToRunningWindow(QStringLiteral("5 km in kg"), QDBusConnection::sessionBus()),
+             HandOff::Refused);
+    QCOMPARE(HandQueryToRunningWindow(QStringLiteral("7 ft in m"), QDBusConnection::sessionBus()),
+             HandOff::Shown);
     window->terminate();
     QVERIFY(window->waitForFinished(30000));
     QCOMPARE(window->exitStatus(), QProcess::NormalExit);
@@ -166,11 +179,71 @@ void SingleInstanceTest::noWindowToHandTo() {
     // No owner of the name on a working bus, and no bus at all: both say no,
     // and the caller opens its own window.
     QVERIFY(!QDBusConnection::sessionBus().interface()->isServiceRegistered(ServiceName()));
-    QVERIFY(!HandQueryToRunningWindow(QStringLiteral("5 km in mi"), QDBusConnection::sessionBus()));
+    QCOMPARE(HandQueryToRunningWindow(QStringLiteral("5 km in mi"), QDBusConnection::sessionBus()),
+             HandOff::NoWindow);
     const QDBusConnection none =
         QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"), QStringLiteral("none"));
     QVERIFY(!none.isConnected());
-    QVERIFY(!HandQueryToRunningWindow(QStringLiteral("5 km in mi"), none));
+    QCOMPARE(HandQueryToRunningWindow(QStringLiteral("5 km in mi"), none), HandOff::NoWindow);
+}
+
+namespace {
+
+// An error box that holds its own loop, as the real one does: `whileOpen`
+// runs inside it, then it is answered; `afterClose` runs from the main loop
+// once it has gone.
+class BlockingErrorBox : public FakeServices {
+public:
+    std::function<void()> whileOpen;
+    std::function<void()> afterClose;
+
+    void ShowError(QWidget* parent, const QString& message) override {
+        FakeServices::ShowError(parent, message);
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, [&] {
+            if (whileOpen) std::exchange(whileOpen, nullptr)();
+            loop.quit();
+        });
+        loop.exec();
+        if (afterClose)
+            QMetaObject::invokeMethod(qApp, std::exchange(afterClose, nullptr), Qt::QueuedConnection);
+    }
+};
+
+} // namespace
+
+// At most one box at a time: a query whose conversion overflows opens the
+// error box, and every query that arrives while it is open is refused, the
+// window raised with its box; once it is answered, queries are taken again.
+void SingleInstanceTest::queriesWhileABoxIsOpenAreRefusedNotStacked() {
+    QCoreApplication::sendPostedEvents();
+    BlockingErrorBox box;
+    QTemporaryDir dir;
+    WindowService service;
+    UnitoraProgram program(dir.filePath(QStringLiteral("UNITORA.INI")));
+    program.TakeQueriesFrom(service);
+    auto& w = program.MainWindow();
+    const QString overflow = QStringLiteral("1e4932 km in mm");
+    QList<bool> whileOpen;
+    bool first = false;
+    bool afterwards = false;
+    box.whileOpen = [&] {
+        for (const QString& query : {overflow, QStringLiteral("3 ft in m"), overflow})
+            whileOpen << service.OpenQuery(query);
+    };
+    box.afterClose = [&] {
+        afterwards = service.OpenQuery(QStringLiteral("3 ft in m"));
+        w.close();
+    };
+    QTimer::singleShot(0, &w, [&] { first = service.OpenQuery(overflow); });
+    // Should the box never open, the test fails instead of hanging.
+    QTimer::singleShot(30000, &w, [&] { w.close(); });
+    QCOMPARE(program.Run(), 0);
+    QVERIFY(first);
+    QCOMPARE(whileOpen, (QList<bool>{false, false, false}));
+    QCOMPARE(box.errors.size(), 1);
+    QVERIFY(afterwards);
+    QCOMPARE(PageOf(w, unitora::Length).txt_In->text(), QStringLiteral("3"));
 }
 
 QTEST_MAIN(SingleInstanceTest)

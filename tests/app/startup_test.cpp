@@ -72,6 +72,23 @@ private:
     int polls_ = 0;
 };
 
+// Put first in a step that runs inside the program's loop: a failed check
+// returns from the step, and the window it would have closed then keeps the
+// loop running until the suite's timeout. The guard closes it instead, so
+// the test fails at once.
+class CloseOnFailure {
+public:
+    explicit CloseOnFailure(QWidget& window) : window_(window) {}
+    ~CloseOnFailure() {
+        if (QTest::currentTestFailed()) window_.close();
+    }
+    CloseOnFailure(const CloseOnFailure&) = delete;
+    CloseOnFailure& operator=(const CloseOnFailure&) = delete;
+
+private:
+    QWidget& window_;
+};
+
 // Whether a shared object whose file name contains `name` is mapped into
 // this process.
 bool Loaded(const char* name) {
@@ -175,6 +192,7 @@ void StartupTest::exitWithTheWindowUpSavesOnceWithTheLastFrame() {
         UnitoraProgram program(file);
         auto& w = program.MainWindow();
         QTimer::singleShot(50, &w, [&] {
+            CloseOnFailure guard(w);
             w.move(123, 77);
             PageOf(w, 1).txt_In->setText(QStringLiteral("42"));
             unitora::ui::UnplannedExit::RunAtExit();
@@ -193,6 +211,7 @@ void StartupTest::exitWithTheWindowUpSavesOnceWithTheLastFrame() {
     // out, once begun, leaves exit() nothing to do.
     UnitoraProgram program(file);
     QTimer::singleShot(50, &program.MainWindow(), [&] {
+        CloseOnFailure guard(program.MainWindow());
         program.SessionEnding();
         unitora::ui::UnplannedExit::RunAtExit();
         QCOMPARE(saves.Count(), 2);
@@ -267,6 +286,7 @@ void StartupTest::opensReadyToTypeOnTheStoredPage() {
     QString selected;
     QString typed;
     QTimer::singleShot(0, &program.MainWindow(), [&] {
+        CloseOnFailure guard(program.MainWindow());
         QVERIFY(QTest::qWaitForWindowActive(&program.MainWindow()));
         focused = QApplication::focusWidget();
         // The stored value is selected: what the user types replaces it.
@@ -348,7 +368,9 @@ void StartupTest::signalWithAnUnwritableFileReportsOnStandardError() {
     SignalIntoBox boxes; // would answer a box; none may open
     QTimer::singleShot(0, &program.MainWindow(), [] { ::raise(SIGTERM); });
     CapturedStderr err;
-    QCOMPARE(program.Run(), 0);
+    // Nobody saw a box: the exit code tells the failure, as when the display
+    // goes.
+    QCOMPARE(program.Run(), 1);
     QVERIFY2(boxes.boxSeen.isEmpty(), qPrintable(boxes.boxSeen));
     // One failed save, reported once.
     QCOMPARE(err.Text(), QByteArray("unitora: Unable to write to UNITORA.INI.\n"));

@@ -307,12 +307,16 @@ void HelpWindowTest::placeBesideTheConverter_data() {
                                            << QRect(391, 0, 633, 540);
     QTest::newRow("second screen") << QRect(1920, 0, 1280, 1024) << QRect(1920, 0, 391, 330)
                                    << QRect(2311, 0, 780, 540);
-    QTest::newRow("no room: centred on the converter") << QRect(0, 0, 800, 600) << QRect(200, 200, 400, 330)
-                                                        << QRect(10, 60, 780, 540);
-    QTest::newRow("centred, kept on the screen") << QRect(0, 0, 800, 600) << QRect(200, 0, 400, 330)
-                                                  << QRect(10, 0, 780, 540);
+    // Short of the minimum on both sides: the minimum width at the edge of
+    // the side with more room, over the converter by what it lacks only.
+    QTest::newRow("no room: at the edge, over part of it") << QRect(0, 0, 800, 600) << QRect(200, 200, 400, 330)
+                                                            << QRect(320, 60, 480, 540);
+    QTest::newRow("no room, more on the left") << QRect(0, 0, 800, 600) << QRect(250, 0, 400, 330)
+                                                << QRect(0, 0, 480, 540);
+    QTest::newRow("centred on a small screen") << QRect(0, 0, 1024, 768) << QRect(312, 218, 399, 331)
+                                                << QRect(544, 218, 480, 540);
     QTest::newRow("screen smaller than the window") << QRect(0, 0, 640, 480) << QRect(100, 100, 391, 330)
-                                                     << QRect(0, 0, 640, 480);
+                                                     << QRect(160, 0, 480, 480);
     // clang-format on
 }
 

@@ -80,6 +80,7 @@ TEST_F(TemporaryFileTest, LeftoversOfKilledWritesGoLiveAndRecentOnesStay) {
         // Too recent to be sure that no writer still works on it, where a
         // lock is not seen across machines.
         {Temporary("UNITORA.INI", ended, "fresh"), std::chrono::seconds(0), false, true},
+        {Temporary("UNITORA.INI", ended, "nine"), std::chrono::minutes(9), false, true},
         // A process of that id runs here.
         {Temporary("UNITORA.INI", ::getppid()), old, false, true},
         // Another file's.
@@ -101,6 +102,30 @@ TEST_F(TemporaryFileTest, LeftoversOfKilledWritesGoLiveAndRecentOnesStay) {
     EXPECT_TRUE(WriteKey(IniFile(File()), "Unitora", "TabIndex", "4").Ok());
     EXPECT_EQ(Names(Dir()), staying);
     EXPECT_EQ(ReadBytes(File()), "[Unitora]\nTabIndex=4\n");
+}
+
+// A process of another user that runs: kill() may not signal it (EPERM),
+// which still says that it lives. Only an unprivileged run meets that.
+TEST_F(TemporaryFileTest, LeftoverOfAnotherUsersLiveProcessStays) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root may signal every process";
+    pid_t other = 0;
+    std::error_code error;
+    for (fs::directory_iterator it("/proc", error), end; !error && it != end && other == 0;
+         it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        struct stat owner {};
+        const auto pid = static_cast<pid_t>(std::stol(name));
+        if (::stat(it->path().c_str(), &owner) == 0 && owner.st_uid != ::geteuid() && ::kill(pid, 0) != 0 &&
+            errno == EPERM)
+            other = pid;
+    }
+    if (other == 0) GTEST_SKIP() << "no process of another user to be seen";
+    const std::string name = Temporary("UNITORA.INI", other);
+    WriteBytes(Dir() / name, "x");
+    Age(Dir() / name, 2 * detail::StaleTemporaryAge);
+    EXPECT_TRUE(WriteKey(IniFile(File()), "Unitora", "TabIndex", "4").Ok());
+    EXPECT_EQ(Names(Dir()), (std::set<std::string>{"UNITORA.INI", name}));
 }
 
 // ---- a writer in one PID namespace, a second instance in another ----------

@@ -3,6 +3,7 @@
 // with a byte order mark, either byte order. Each reads, and keeps its form
 // when written back.
 #include "settings/ini_file.h"
+#include "settings/ini_encoding.h"
 
 #include <gtest/gtest.h>
 
@@ -164,6 +165,23 @@ TEST_F(IniFileFormTest, PiecesSplittingALineEndOrACharacterReadAsTheWhole) {
             EXPECT_EQ(ini.ReadString("S", "k", "-"), "\xF0\x9F\x98\x80v") << Describe(form) << " pad " << pad;
             EXPECT_EQ(ini.ReadString("T", "j", "-"), "1") << Describe(form) << " pad " << pad;
             EXPECT_EQ(ini.ReadString("U", "v", "-"), "\xF0\x9F\x98\x80") << Describe(form) << " pad " << pad;
+        }
+    }
+}
+
+// The characters at the edges of each UTF-8 length and of the surrogate
+// range go to UTF-16 and back unchanged, in both byte orders.
+TEST(Utf16RoundTrip, CharactersAtEveryEdge) {
+    const std::u16string edges[] = {u"\u007F", u"\u0080", u"\u07FF",     u"\u0800",    u"\uD7FF",
+                                    u"\uE000", u"\uFFFF", u"\U00010000", u"\U0010FFFF"};
+    for (const std::u16string& text : edges) {
+        for (const bool bigEndian : {false, true}) {
+            const IniEncoding encoding = bigEndian ? IniEncoding::Utf16Be : IniEncoding::Utf16Le;
+            const std::string utf8 = Utf8Bytes(text);
+            const std::string wide = Utf16Bytes(text, bigEndian);
+            EXPECT_EQ(EncodeIniContents(utf8, encoding), wide) << int(text[0]) << " big " << bigEndian;
+            const std::string mark = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+            EXPECT_EQ(DecodeIniContents(mark + wide), "\xEF\xBB\xBF" + utf8) << int(text[0]);
         }
     }
 }

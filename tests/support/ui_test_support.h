@@ -29,15 +29,21 @@ public:
     FakeServices(const FakeServices&) = delete;
     FakeServices& operator=(const FakeServices&) = delete;
 
-    // What happened, in order ("beep", "ask", "error: <text>", "help <n>").
+    // What happened, in order ("beep", "ask", "error: <text>", "notice: <text>",
+    // "help <n>").
     QStringList log;
     QStringList errors;
+    QStringList notices;
     ui::Answer answer = ui::Answer::No;
     std::optional<QString> clipboard; // nullopt: no text on the clipboard
 
     void ShowError(QWidget*, const QString& message) override {
         errors << message;
         log << QStringLiteral("error: ") + message;
+    }
+    void ShowNotice(QWidget*, const QString& message) override {
+        notices << message;
+        log << QStringLiteral("notice: ") + message;
     }
     ui::Answer AskResetConfirmation(QWidget*) override {
         log << QStringLiteral("ask");

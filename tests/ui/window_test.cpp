@@ -61,6 +61,7 @@ private slots:
     void decimalMarkFollowsLocaleChange();
 
     void tabSwitchKeepsPagesAndMovesFocus();
+    void categoryKeysWorkFromEveryControl();
     void stripsScrollArrowsAreNoTabStops();
     void boxEnteredOtherThanByClickSelectsItsText_data();
     void boxEnteredOtherThanByClickSelectsItsText();
@@ -389,6 +390,49 @@ void WindowTest::decimalMarkFollowsLocaleChange() {
     QCOMPARE(PageOf(*window, 0).txt_Out->text(), QStringLiteral("1.5")); // nothing rewritten
     PageOf(*window, 0).txt_In->setText(QString::fromUtf8("2500"));
     QCOMPARE(PageOf(*window, 0).txt_Out->text(), QStringLiteral("2,5"));
+}
+
+// Ctrl+Tab and Ctrl+PgDn go to the next category, Ctrl+Shift+Tab and
+// Ctrl+PgUp to the one before, round at either end, whichever control has
+// the focus; the value box's text is left as it was.
+void WindowTest::categoryKeysWorkFromEveryControl() {
+    FakeServices services;
+    auto window = ShownWindow();
+    QVERIFY(window);
+    struct Key {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int by;
+    };
+    const Key keys[] = {{Qt::Key_Tab, Qt::ControlModifier, 1},
+                        {Qt::Key_PageDown, Qt::ControlModifier, 1},
+                        {Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier, -1},
+                        {Qt::Key_PageUp, Qt::ControlModifier, -1}};
+    for (int start : {0, 5, 12}) {
+        for (const Key& key : keys) {
+            window->TabSet1->SetTabIndex(start);
+            const auto page = PageOf(*window, start);
+            page.txt_In->setText(QStringLiteral("12"));
+            for (QWidget* control : {static_cast<QWidget*>(page.txt_In), static_cast<QWidget*>(page.txt_Out),
+                                     static_cast<QWidget*>(page.lst_In), static_cast<QWidget*>(page.lst_Out),
+                                     static_cast<QWidget*>(window->TabSet1)}) {
+                window->TabSet1->SetTabIndex(start);
+                control->setFocus(Qt::OtherFocusReason);
+                QTRY_VERIFY(control->hasFocus());
+                QTest::keyClick(control, key.key, key.modifiers);
+                const int expected = (start + key.by + 13) % 13;
+                QVERIFY2(window->TabSet1->TabIndex() == expected,
+                         qPrintable(QStringLiteral("from %1 in %2 by %3: %4")
+                                        .arg(start)
+                                        .arg(control->objectName())
+                                        .arg(key.by)
+                                        .arg(window->TabSet1->TabIndex())));
+                QCOMPARE(window->Notebook1->PageIndex(), expected);
+            }
+            QCOMPARE(page.txt_In->text(), QStringLiteral("12"));
+        }
+    }
+    QVERIFY(services.log.isEmpty());
 }
 
 void WindowTest::tabSwitchKeepsPagesAndMovesFocus() {

@@ -1,5 +1,6 @@
 #include "ui/about/about.h"
 
+#include <QApplication>
 #include <QFont>
 #include <QFrame>
 #include <QGuiApplication>
@@ -59,10 +60,9 @@ void SetTextColour(QWidget* widget, const QColor& colour) {
 }
 
 // The box was designed as black text on the classic grey face, on which the
-// white copy under the name shows as a highlight. Those colours belong
-// together: on a dark desktop palette black text on the desktop's dark face
-// would all but vanish, so the box keeps its own palette whatever the
-// desktop's is. Bevels and the button's edges are shaded from the face.
+// white copy under the name shows as a highlight; on a light desktop palette
+// it keeps those colours. Bevels and the button's edges are shaded from the
+// face.
 QPalette DesignedPalette() {
     QPalette palette(QColor(0xC0, 0xC0, 0xC0));
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
@@ -165,7 +165,6 @@ Tfrm_About::Tfrm_About(QWidget* parent)
     // picture and the button's glyph wait for the first showing.
     setObjectName(QStringLiteral("frm_About"));
     setWindowTitle(QStringLiteral("About"));
-    setPalette(DesignedPalette());
     setFixedSize(474, 226);
     setSizeGripEnabled(false);
 
@@ -173,7 +172,6 @@ Tfrm_About::Tfrm_About(QWidget* parent)
     // first so that the dark one, one pixel up and left, covers all of it
     // but the lower right edges of the letters.
     Label2 = AutoSizedLabel(this, "Label2", QStringLiteral(UNITORA_NAME), 253, 9);
-    SetTextColour(Label2, Qt::white);
     Label1 = AutoSizedLabel(this, "Label1", QStringLiteral(UNITORA_NAME), 252, 8);
 
     Label3 = new QLabel(QStringLiteral("Version " UNITORA_VERSION " - March 1, 1996"), this);
@@ -222,6 +220,27 @@ Tfrm_About::Tfrm_About(QWidget* parent)
     // The button leads the tab order and has the focus whenever the box opens.
     setTabOrder(OKButton, Panel1);
     OKButton->setFocus();
+    FollowPalette();
+    qApp->installEventFilter(this);
+}
+
+void Tfrm_About::FollowPalette() {
+    // On a dark desktop palette the design's black text would be lost on a
+    // dark face, and a light grey box would glare among dark windows: the box
+    // takes the desktop's colours, as the converter and the help do, and the
+    // copy under the name becomes a shadow instead of a highlight.
+    const QPalette desktop = QApplication::palette();
+    const bool dark =
+        desktop.color(QPalette::Window).lightness() < desktop.color(QPalette::WindowText).lightness();
+    setPalette(dark ? desktop : DesignedPalette());
+    SetTextColour(Label2, dark ? desktop.color(QPalette::Shadow) : QColor(Qt::white));
+}
+
+bool Tfrm_About::eventFilter(QObject* watched, QEvent* event) {
+    // A new desktop palette is told to the application; a window with a
+    // palette of its own hears nothing of it.
+    if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange) FollowPalette();
+    return QDialog::eventFilter(watched, event);
 }
 
 void Tfrm_About::PrepareFirstShowing() {

@@ -41,8 +41,12 @@ public slots:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The design's colours on a light desktop palette, the desktop's on a
+    // dark one; again whenever the desktop's palette changes.
+    void FollowPalette();
     void PrepareFirstShowing();
     void PlaceForShowing();
 

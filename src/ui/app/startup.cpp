@@ -4,6 +4,7 @@
 #include <QDBusConnection>
 #include <QDialog>
 #include <QIcon>
+#include <QLocale>
 #include <QGuiApplication>
 #include <QSessionManager>
 
@@ -22,6 +23,7 @@
 #include "ui/app/quit_signals.h"
 #include "ui/app/unplanned_exit.h"
 #include "ui/app/window_service.h"
+#include "conversion/query.h"
 #include "settings/settings.h"
 #include "settings/settings_path.h"
 #include "ui/tab_set.h"
@@ -93,6 +95,21 @@ private:
     bool queued_ = false;
 };
 
+// Why a query was not taken, after "unitora: " or a title.
+QString CannotRead(const QString& query) {
+    return QStringLiteral("cannot read \"%1\" as a conversion such as \"5 km in mi\".").arg(query);
+}
+
+QString NotTaken(const QString& query) {
+    const std::string mark = QLocale().decimalPoint().toStdString();
+    if (ReadQuery(query.toStdString(), {.decimalMark = mark}).empty())
+        return CannotRead(query).chopped(1) + QStringLiteral("; the running window is left as it was.");
+    return QStringLiteral(
+               "the running window did not take \"%1\": it has a box open, or did not answer; "
+               "answer its box and try again.")
+        .arg(query);
+}
+
 } // namespace
 
 std::optional<QString> QueryArgument(const QStringList& arguments) {
@@ -112,13 +129,17 @@ std::optional<QString> QueryArgument(const QStringList& arguments) {
 
 QString SettingsFilePath() { return QString::fromStdString(SettingsPath().string()); }
 
-UnitoraProgram::UnitoraProgram(QString settingsFile)
+UnitoraProgram::UnitoraProgram(QString settingsFile, const BeforeSettings& beforeSettings)
     : settingsFile_(std::move(settingsFile)),
       quitSignals_(std::make_unique<QuitSignals>()),
       frm_Converter(std::make_unique<Tfrm_Converter>()) {
     QObject::connect(quitSignals_.get(), &QuitSignals::quitRequested, frm_Converter.get(),
                      [this] { QuitUnattended(); });
-    FormCreate();
+    // Caption, tables, lists, then the stored state.
+    frm_Converter->FormCreate();
+    if (beforeSettings && !beforeSettings()) return;
+    started_ = true;
+    ReadSettings();
     frm_About = new Tfrm_About(frm_Converter.get());
     frm_Converter->SetAboutHandler([this] { frm_About->ShowModal(TotalUnitCount()); });
     unplannedExit_ = std::make_unique<UnplannedExit>(
@@ -127,10 +148,9 @@ UnitoraProgram::UnitoraProgram(QString settingsFile)
 
 UnitoraProgram::~UnitoraProgram() = default;
 
-void UnitoraProgram::FormCreate() {
-    // Caption, tables, lists, then the stored state. An error shows the error
-    // box once; start-up goes on with the window as far as it got.
-    frm_Converter->FormCreate();
+void UnitoraProgram::ReadSettings() {
+    // An error shows the error box once; start-up goes on with the window as
+    // far as it got.
     const LoadedSettings loaded =
         LoadSettings(settingsFile_.toStdString(), kTitle.toStdString(), frm_Converter->State());
     // Applied whatever was met; the first error met, reading or applying, is
@@ -145,8 +165,6 @@ int UnitoraProgram::Run() {
     const auto commit = QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp,
                                          [this](QSessionManager&) { SessionEnding(); });
     closeWatcher_ = std::make_unique<CloseWatcher>(frm_Converter.get());
-    std::optional<WindowService> service;
-    if (SessionBusExpected()) service.emplace(*frm_Converter, QDBusConnection::sessionBus());
     IconAfterFirstPaint icon(frm_Converter.get());
 
     // The window opens ready to type into the value box of its page, its
@@ -161,23 +179,42 @@ int UnitoraProgram::Run() {
         // window's shortcuts and menu keys (Ctrl+R, F1, Alt+E) would wait
         // for a first click.
         frm_Converter->activateWindow();
+        if (notice_) Services().ShowNotice(frm_Converter.get(), *std::exchange(notice_, std::nullopt));
         QApplication::exec();
     }
     QObject::disconnect(commit);
     FormDestroy();
-    return 0;
+    return unattendedSaveFailed_ ? 1 : 0;
 }
 
 bool UnitoraProgram::OpenQuery(const QString& query) {
     const Tfrm_Converter::QueryOutcome outcome = frm_Converter->OpenQuery(query.toStdString());
     if (!outcome.read) {
-        std::fprintf(stderr, "unitora: cannot read \"%s\" as a conversion such as \"5 km in mi\".\n",
-                     query.toLocal8Bit().constData());
+        std::fprintf(stderr, "unitora: %s\n", CannotRead(query).toLocal8Bit().constData());
+        notice_ = QStringLiteral("Unitora ") + CannotRead(query);
         return false;
     }
     if (outcome.error)
         Services().ShowError(frm_Converter.get(), QString::fromStdString(*outcome.error) + QLatin1Char('.'));
     return true;
+}
+
+void UnitoraProgram::TakeQueriesFrom(WindowService& service) {
+    // Those handed over while the window started wait until then, in order.
+    Tfrm_Converter* window = frm_Converter.get();
+    QMetaObject::invokeMethod(
+        window,
+        [window, &service] {
+            service.Serve(*window, [window](const QString& text) -> std::optional<WindowService::Shown> {
+                const Tfrm_Converter::QueryOutcome outcome = window->OpenQuery(text.toStdString());
+                if (!outcome.read) return std::nullopt;
+                window->ReadyToType();
+                WindowService::Shown shown;
+                if (outcome.error) shown.error = QString::fromStdString(*outcome.error) + QLatin1Char('.');
+                return shown;
+            });
+        },
+        Qt::QueuedConnection);
 }
 
 void UnitoraProgram::SessionEnding() {
@@ -216,6 +253,7 @@ bool UnitoraProgram::Save(const WindowState& state) {
     savedSnapshot_ = state;
     // "Unable to write to <file>"; the file keeps what it held.
     const WriteResult saved = SaveSettings(state, settingsFile_.toStdString(), kTitle.toStdString());
+    unattendedSaveFailed_ = unattended_ && !saved.Ok();
     if (saved.Ok()) return true;
     if (unattended_)
         std::fprintf(stderr, "unitora: %s.\n", saved.error->c_str());
@@ -233,12 +271,42 @@ int RunUnitora(int& argc, char** argv) {
     ModalBoxKeeper keeper;
 
     const std::optional<QString> query = QueryArgument(QCoreApplication::arguments());
-    if (query && SessionBusExpected() && HandQueryToRunningWindow(*query, QDBusConnection::sessionBus()))
-        return 0;
+    // The name is asked for first; the answer comes while the window is built.
+    WindowService service;
+    std::optional<WindowNameRequest> name;
+    if (SessionBusExpected()) name.emplace(service, query.has_value());
 
-    UnitoraProgram program(SettingsFilePath());
+    // Whose the window is, settled before the settings file is read: a start
+    // with a query that finds a window running hands the query over and ends.
+    int handedOver = 0;
+    const auto opensTheWindow = [&] {
+        // Without a query a start opens a window of its own, which takes the
+        // name over when it is free; the answer need not be waited for.
+        if (!name || !query) return true;
+        NameClaim claim = name->Answer();
+        // A window that ends while it is handed the query leaves the name to
+        // the next start; a few rounds settle it.
+        for (int round = 0; round < 3 && claim == NameClaim::Taken; ++round) {
+            switch (HandQueryToRunningWindow(*query, name->Bus())) {
+            case HandOff::Shown: return false;
+            case HandOff::Refused:
+            case HandOff::Unanswered:
+                std::fprintf(stderr, "unitora: %s\n", NotTaken(*query).toLocal8Bit().constData());
+                handedOver = 1;
+                return false;
+            case HandOff::NoWindow: claim = name->AskAgain(); break;
+            }
+        }
+        return true;
+    };
+    UnitoraProgram program(SettingsFilePath(), opensTheWindow);
+    if (!program.Started()) return handedOver;
     if (query) program.OpenQuery(*query);
-    return program.Run();
+    program.TakeQueriesFrom(service);
+    const int code = program.Run();
+    // The name goes before the window does.
+    name.reset();
+    return code;
 }
 
 } // namespace unitora::ui

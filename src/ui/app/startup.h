@@ -8,6 +8,7 @@
 #include "settings/frame_fit.h"
 #include "settings/settings.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +22,7 @@ namespace unitora::ui {
 
 class QuitSignals;
 class UnplannedExit;
+class WindowService;
 
 // Where the settings file lives: $XDG_CONFIG_HOME/unitora/UNITORA.INI, by
 // default ~/.config/unitora/UNITORA.INI.
@@ -30,24 +32,38 @@ QString SettingsFilePath();
 // application object (with its title set) to exist.
 class UnitoraProgram {
 public:
+    // Asked once the main window is built and before the settings file is
+    // read: false ends the start there, with nothing read, shown or saved.
+    using BeforeSettings = std::function<bool()>;
+
     // Creates the main window (its creation: caption, tables, lists, then the
     // settings read from `settingsFile`), then the About box, hidden.
-    explicit UnitoraProgram(QString settingsFile);
+    explicit UnitoraProgram(QString settingsFile, const BeforeSettings& beforeSettings = {});
     ~UnitoraProgram();
     UnitoraProgram(const UnitoraProgram&) = delete;
     UnitoraProgram& operator=(const UnitoraProgram&) = delete;
 
     // Opens the main window on the conversion `query` names, as if typed
     // (Tfrm_Converter::OpenQuery); an error of its conversion is shown in the
-    // error box. A query that cannot be read is reported on standard error,
-    // and the window starts as it would without one. Returns whether it was
-    // read.
+    // error box. A query that cannot be read is reported on standard error
+    // and, once the window shows, in a message beside it that does not hold
+    // the window (the person may have started it from a launcher, with no
+    // terminal); the window starts as it would without one. Returns whether
+    // it was read.
     bool OpenQuery(const QString& query);
 
+    // Queries handed over the bus (window_service.h) go to this window from
+    // the time the loop runs, after the start-up query: shown as by
+    // Tfrm_Converter::OpenQuery, with the value box ready to type into.
+    void TakeQueriesFrom(WindowService& service);
+
+    // Whether the start went past the question before the settings: false
+    // when it ended there, and then the program must not Run().
+    bool Started() const { return started_; }
+
     // Shows the main window, runs the event loop until a way out is taken,
-    // then saves the settings. Returns the exit code, 0 on every way out.
-    // While the window runs, it owns the program's name on the session bus
-    // (window_service.h), when there is one.
+    // then saves the settings. Returns the exit code: 0, or 1 when a save
+    // that nobody could be asked about (a signal, the session's end) failed.
     int Run();
 
     // The desktop session is ending: the settings are written now, since the
@@ -63,7 +79,7 @@ public:
     Tfrm_Converter& MainWindow() { return *frm_Converter; }
 
 private:
-    void FormCreate();
+    void ReadSettings();
     void FormDestroy();
     // Writes `state`; false when the file could not be written (reported).
     bool Save(const WindowState& state);
@@ -82,8 +98,12 @@ private:
     std::unique_ptr<UnplannedExit> unplannedExit_;
     // The state of the last save, to tell whether it is still current.
     std::optional<WindowState> savedSnapshot_;
+    // Said once the window shows: the start-up query could not be read.
+    std::optional<QString> notice_;
+    bool started_ = false;
     bool quitting_ = false;   // a quit came before or during the loop
     bool unattended_ = false; // nobody is there to answer a box
+    bool unattendedSaveFailed_ = false;
 };
 
 // The text of `--query TEXT` or `--query=TEXT` among the arguments left
@@ -91,9 +111,12 @@ private:
 // is none. Every other argument is ignored, as it always was.
 std::optional<QString> QueryArgument(const QStringList& arguments);
 
-// Runs Unitora and returns the process's exit code (always 0). With a query
-// on the command line and a window already running in the session, the query
-// goes to that window and no second one opens.
+// Runs Unitora and returns the process's exit code. With a query on the
+// command line and a window already running in the session, the query goes
+// to that window and no second one opens: the exit code is 0 when the window
+// shows it, and 1 when the window refused it (it could not read it, or had a
+// box open) or did not answer; the reason goes to standard error. The exit
+// code of a window is Run()'s.
 int RunUnitora(int& argc, char** argv);
 
 } // namespace unitora::ui

@@ -11,9 +11,10 @@ namespace unitora::ui {
 // at least `minimumWidth`, next to the converter's frame `owner`, within the
 // screen's usable area `screen`. It goes beside the converter, on the side
 // with more room, its top level with the converter's, narrowed to that room
-// when the room is short of the preferred width but not of the minimum; when
-// neither side has the room, it is centred on the converter. Either way it is moved (and, if
-// it is larger than the screen, cut) to lie within the screen.
+// when the room is short of the preferred width. When the room is short of
+// the minimum too, it takes the minimum width at the screen's edge on that
+// side, covering as little of the converter as that allows. Either way it is
+// moved (and, if it is larger than the screen, cut) to lie within the screen.
 QRect HelpWindowPlace(const QRect& screen, const QRect& owner, const QSize& preferred, int minimumWidth);
 
 } // namespace unitora::ui
