@@ -126,6 +126,20 @@ protected:
         return result;
     }
 
+    // The environment of a locale whose decimal mark is a comma, compiled
+    // into this test's folder so that no installed locale is needed; empty
+    // where localedef cannot build it.
+    std::vector<std::string> CommaLocale() {
+        const auto source = dir_ / "comma.src";
+        std::ofstream(source) << "LC_NUMERIC\ndecimal_point \"<U002C>\"\nthousands_sep \"\"\n"
+                                 "grouping -1\nEND LC_NUMERIC\n";
+        const std::string command = "localedef -c -i '" + source.string() + "' -f UTF-8 '" +
+                                    (dir_ / "xx_XX.UTF-8").string() + "' >/dev/null 2>&1";
+        (void)std::system(command.c_str());
+        if (!std::filesystem::exists(dir_ / "xx_XX.UTF-8" / "LC_NUMERIC")) return {};
+        return {"LOCPATH=" + dir_.string(), "LC_ALL=xx_XX.UTF-8"};
+    }
+
     std::optional<testing::TemporaryFolder> folder_;
     std::filesystem::path dir_;
     std::string program_ = UNITORA_CONVERT_PATH;
@@ -285,16 +299,8 @@ TEST_F(Cli, BatchGivesOneLineForEveryLineAndNeverStops) {
 }
 
 TEST_F(Cli, DecimalMarkComesFromTheLocaleUnlessGiven) {
-    // A locale with a comma, compiled into this test's folder.
-    const auto source = dir_ / "comma.src";
-    std::ofstream(source) << "LC_NUMERIC\ndecimal_point \"<U002C>\"\nthousands_sep \"\"\n"
-                             "grouping -1\nEND LC_NUMERIC\n";
-    const std::string command = "localedef -c -i '" + source.string() + "' -f UTF-8 '" +
-                                (dir_ / "xx_XX.UTF-8").string() + "' >/dev/null 2>&1";
-    (void)std::system(command.c_str());
-    if (!std::filesystem::exists(dir_ / "xx_XX.UTF-8" / "LC_NUMERIC")) GTEST_SKIP() << "no localedef";
-
-    const std::vector<std::string> comma = {"LOCPATH=" + dir_.string(), "LC_ALL=xx_XX.UTF-8"};
+    const std::vector<std::string> comma = CommaLocale();
+    if (comma.empty()) GTEST_SKIP() << "no localedef";
     EXPECT_EQ(Run({"0.5", "meter", "meter"}, {}, comma).out, "0,5\n");
     EXPECT_EQ(Run({"0,5", "meter", "meter"}, {}, comma).out, "invalid number\n");
     EXPECT_EQ(Run({"--batch"}, "0\t1\t0\t1\n", comma).out, "0,001\n");
@@ -525,14 +531,16 @@ TEST_F(Cli, QueriesInOneArgumentOrSeveral) {
     }
     // Where the decimal mark is a comma, the query's value rules hold on
     // every path: a point before three digits may group thousands.
+    const std::vector<std::string> comma = CommaLocale();
+    ASSERT_FALSE(comma.empty()) << "no localedef";
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"1.000 m in km"}, {"1.000", "m", "in", "km"}, {"10.000km", "in", "mi"}}) {
-        const RunResult r = Run(args, "", {"LC_ALL=de_DE.UTF-8"});
+        const RunResult r = Run(args, "", comma);
         EXPECT_EQ(r.out, "invalid number\n") << args[0];
         EXPECT_EQ(r.status, 1) << args[0];
     }
-    EXPECT_EQ(Run({"1,5 km in m"}, "", {"LC_ALL=de_DE.UTF-8"}).out, "1500\n");
-    EXPECT_EQ(Run({"1.5 km in m"}, "", {"LC_ALL=de_DE.UTF-8"}).out, "1500\n");
+    EXPECT_EQ(Run({"1,5 km in m"}, "", comma).out, "1500\n");
+    EXPECT_EQ(Run({"1.5 km in m"}, "", comma).out, "1500\n");
     // A value stream reads through a query's units as well.
     EXPECT_EQ(Run({"-", "km", "in", "mi"}, "5\n").out, kmToMi);
 }
