@@ -21,18 +21,8 @@ build=$(realpath "${2:-$root/build}")
 
 packages=(orca at-spi2-core xvfb xdotool openbox dbus)
 [[ $target == gnome-calculator ]] && packages+=(gnome-calculator)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  echo "Installing: ${missing[*]}"
-  sudo=""
-  [[ $(id -u) -ne 0 ]] && sudo="sudo"
-  export DEBIAN_FRONTEND=noninteractive
-  $sudo apt-get update -qq && $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" ||
-    { echo "could not install Orca"; exit 1; }
-fi
+source "$root/scripts/install_missing.sh"
+install_missing "${packages[@]}" || { echo "could not install Orca"; exit 1; }
 
 work=$(mktemp -d)
 marker="unitora-orca-$$-$RANDOM"

@@ -34,18 +34,8 @@ queries=("5 km in mi" "100 °F in °C" "5 km")
 # --- the launchers ------------------------------------------------------------
 packages=(plasma-workspace qdbus-qt5 gnome-shell mutter python3-dbusmock dconf-service
   dbus-daemon libglib2.0-bin xvfb xdotool xclip imagemagick)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  echo "Installing: ${missing[*]}"
-  sudo=""
-  [[ $(id -u) -ne 0 ]] && sudo="sudo"
-  export DEBIAN_FRONTEND=noninteractive
-  $sudo apt-get update -qq && $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" ||
-    { echo "could not install the launchers"; exit 1; }
-fi
+source "$root/scripts/install_missing.sh"
+install_missing "${packages[@]}" || { echo "could not install the launchers"; exit 1; }
 
 # --- what this script starts, and its end ---------------------------------------
 work=$(mktemp -d)
