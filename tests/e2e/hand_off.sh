@@ -127,7 +127,13 @@ for kind in readable unreadable two_categories overflowing; do
         else
           fail "$row: neither start ended: two windows"
         fi
-        if [[ $handed == other || ${read[$kind]} == yes ]]; then
+        other_refused=no
+        if [[ $kind == overflowing && $handed == other && $status -eq 1 ]] &&
+          grep -q 'it has a box open' "$log.other"; then
+          # The window's own query put up its error box before the other
+          # query came: that one is refused and said so, never stacked.
+          other_refused=yes
+        elif [[ $handed == other || ${read[$kind]} == yes ]]; then
           [[ $status -eq 0 ]] || fail "$row: the start that handed over ended with $status"
         else
           [[ $status -eq 1 ]] || fail "$row: a refused query ended with $status, expected 1"
@@ -153,7 +159,11 @@ for kind in readable unreadable two_categories overflowing; do
     if [[ $situation == two_at_once ]]; then
       # The other start's query, whichever of the two owned the window.
       saved=$(section "$ini" Time)
-      [[ $saved == 'FormatIn=8 FormatOut=9 ValueIn=3' ]] || fail "$row: [Time] holds '$saved': a query was lost"
+      if [[ $other_refused == yes ]]; then
+        [[ $saved == 'FormatIn=-1 FormatOut=-1 ValueIn=' ]] || fail "$row: [Time] holds '$saved' from a refused query"
+      else
+        [[ $saved == 'FormatIn=8 FormatOut=9 ValueIn=3' ]] || fail "$row: [Time] holds '$saved': a query was lost"
+      fi
     fi
     echo "ok: $row"
   done
