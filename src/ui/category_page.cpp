@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <climits>
@@ -139,7 +140,8 @@ PageState CategoryPage::State() const {
 }
 
 bool CategoryPage::Apply(const PageState& stored, TextAs as) {
-    // Selecting runs no conversion; a different text does.
+    // The text's change is the caller's to convert, not the change handler's.
+    const QSignalBlocker quiet(this);
     lst_In->SetSelectedIndex(stored.in);
     lst_Out->SetSelectedIndex(stored.out);
     const QString text = QString::fromStdString(stored.text);

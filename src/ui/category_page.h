@@ -49,9 +49,9 @@ public:
     // How Apply() puts a new text in: as the stored state, or as an edit of
     // the box's text that its undo takes back.
     enum class TextAs { Stored, Edit };
-    // Selects the stored units, then sets the stored text. Only a change of
-    // the text runs the conversion (through Changed()); whether the text
-    // changed comes back.
+    // Selects the stored units, then sets the stored text. Nothing is
+    // converted and Changed() is not sent: the caller converts (Convert())
+    // and so receives the outcome. Whether the text changed comes back.
     bool Apply(const PageState& stored, TextAs as = TextAs::Stored);
 
     // Gives the keyboard to the input box, as entering the page does.
@@ -77,8 +77,8 @@ public:
     QLineEdit* EditOf(const QObject* object) const;
 
 signals:
-    // The input text changed (typed or set by code), or the user selected a
-    // unit: the page's conversion is due.
+    // The input text changed (typed, or set by code other than Apply()), or
+    // the user selected a unit: the page's conversion is due.
     void Changed();
 
 private:

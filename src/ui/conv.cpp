@@ -199,23 +199,17 @@ void Tfrm_Converter::Temp_Change() { ConvertValue(unitora::Temperature); }
 void Tfrm_Converter::Angle_Change() { ConvertValue(unitora::Angle); }
 void Tfrm_Converter::Light_Change() { ConvertValue(unitora::Light); }
 
-void Tfrm_Converter::ConvertValue(int n) {
-    const auto error = Page(n).Convert(decimalMark_);
+std::optional<std::string> Tfrm_Converter::ConvertPage(int n) {
+    std::optional<std::string> error = Page(n).Convert(decimalMark_);
     // After an overflow the result box keeps an older result, which is not
-    // said again: the error box says what happened.
-    if (error)
-        ReportConversionError(*error);
-    else
-        announcer_->Converted(Page(n));
+    // said again: the error, wherever it is shown, says what happened.
+    if (!error) announcer_->Converted(Page(n));
+    return error;
 }
 
-void Tfrm_Converter::ReportConversionError(const std::string& message) {
-    if (conversionErrors_ != nullptr) {
-        // Whoever set the values off keeps the first error and answers for it.
-        if (!*conversionErrors_) *conversionErrors_ = message;
-        return;
-    }
-    Services().ShowError(this, QString::fromStdString(message) + QLatin1Char('.'));
+void Tfrm_Converter::ConvertValue(int n) {
+    if (const std::optional<std::string> error = ConvertPage(n))
+        Services().ShowError(this, QString::fromStdString(*error) + QLatin1Char('.'));
 }
 
 void Tfrm_Converter::TabSet1Change(int NewTab) {
@@ -239,7 +233,9 @@ void Tfrm_Converter::Reset1Click() {
     // Only a clear Yes forgets the user's choices; a close by the box's
     // frame counts as No.
     if (Services().AskResetConfirmation(this) != unitora::ui::Answer::Yes) return;
-    for (CategoryPage* page : pages_) page->Apply({});
+    // Empty texts cannot overflow: there is no error to show.
+    for (int n = 0; n < unitora::CategoryCount; ++n)
+        if (Page(n).Apply({})) ConvertPage(n);
     TabSet1->SetTabIndex(0);
     Page(0).FocusValue();
 }

@@ -5,13 +5,14 @@
 // (ui/category_page.h), as is the window's outer frame (ui/window_frame.h);
 // neither knows of the window.
 //
-// How an error is shown: no exception ever leaves a handler into Qt. The
-// conversion core returns an overflow as a value; the change handler that
-// met it shows the error box ("Floating point overflow.") through Services()
-// at once and leaves the output box as it was. The tab strip returns its
-// refusal the same way, to the code that set the index. ApplyState(), which
-// restores the stored state at start-up, hands such errors back to its caller
-// instead, who shows the first one.
+// How an error is shown: no exception ever leaves a handler into Qt. A
+// page's conversion returns an overflow as a value to whoever asked for it
+// and leaves the output box as it was. A change handler, which asked because
+// the user typed or chose a unit, shows the error box ("Floating point
+// overflow.") through Services() at once. The tab strip returns its refusal
+// the same way, to the code that set the index. ApplyState(), which restores
+// the stored state at start-up, and OpenQuery() convert the pages they fill
+// themselves and return the first error to their caller, who shows it.
 #include <QMainWindow>
 #include <QString>
 #include <array>
@@ -172,10 +173,12 @@ private:
     void FillUnitLists();
     void TabSet1Change(int NewTab);
     unitora::ui::CategoryPage& Page(int n) const;
+    // Converts page `n` and tells a screen reader its result; an overflow
+    // comes back, not shown.
+    std::optional<std::string> ConvertPage(int n);
+    // What a change handler does: ConvertPage(), and an overflow in the error
+    // box at once.
     void ConvertValue(int n);
-    // Shows a conversion's error in the error box, or keeps it for the code
-    // that set the conversion off (conversionErrors_).
-    void ReportConversionError(const std::string& message);
     // The mark of the program's locale, which is the system's.
     void RefreshDecimalMark();
     // The Edit menu item whose shortcut `key` is, or none.
@@ -207,7 +210,4 @@ private:
     // The point results are written with: the locale's, read again when the
     // system's settings change.
     unitora::DecimalMark decimalMark_;
-    // Set while code applies values whose conversions it answers for: the
-    // first error goes there instead of to the error box.
-    std::optional<std::string>* conversionErrors_ = nullptr;
 };

@@ -21,15 +21,11 @@ Tfrm_Converter::QueryOutcome Tfrm_Converter::OpenQuery(std::string_view text) {
     // A reading without a target keeps the target the page already has.
     if (best.unitOut >= 0) shown.out = best.unitOut;
     shown.text = best.value;
-    QueryOutcome outcome{.read = true, .error = std::nullopt};
-    conversionErrors_ = &outcome.error;
-    // A new text converts through the page's change handler; the same text
-    // changes nothing, so the new units are converted here.
     // The value a person may have typed there is replaced as an edit, which
-    // Ctrl+Z in the box takes back.
-    if (!page.Apply(shown, unitora::ui::CategoryPage::TextAs::Edit)) ConvertValue(n);
-    conversionErrors_ = nullptr;
-    return outcome;
+    // Ctrl+Z in the box takes back. The units may be new even where the text
+    // is not, so the page is converted either way.
+    page.Apply(shown, unitora::ui::CategoryPage::TextAs::Edit);
+    return {.read = true, .error = ConvertPage(n)};
 }
 
 void Tfrm_Converter::ReadyToType() {

@@ -24,10 +24,12 @@ std::optional<std::string> Tfrm_Converter::ApplyState(const unitora::WindowState
     } else {
         frame_.Set(state.frame);
     }
-    // The conversions that the new texts set off are this caller's to answer
-    // for: their errors come back here instead of to the error box.
-    conversionErrors_ = &error;
-    for (int n = 0; n < unitora::CategoryCount; ++n) Page(n).Apply(state.pages[static_cast<std::size_t>(n)]);
-    conversionErrors_ = nullptr;
+    // A page whose text changed is converted; the first error is the
+    // caller's to show.
+    for (int n = 0; n < unitora::CategoryCount; ++n) {
+        if (!Page(n).Apply(state.pages[static_cast<std::size_t>(n)])) continue;
+        std::optional<std::string> pageError = ConvertPage(n);
+        if (!error) error = std::move(pageError);
+    }
     return error;
 }
