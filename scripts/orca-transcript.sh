@@ -25,22 +25,10 @@ source "$root/scripts/install_missing.sh"
 install_missing "${packages[@]}" || { echo "could not install Orca"; exit 1; }
 
 work=$(mktemp -d)
-marker="unitora-orca-$$-$RANDOM"
-export UNITORA_ORCA_RUN=$marker
-started_pids() {
-  local environ pid
-  for environ in /proc/[0-9]*/environ; do
-    pid=${environ#/proc/}
-    pid=${pid%/environ}
-    [[ $pid == "$$" || $pid == "$BASHPID" ]] && continue
-    grep -qzx "UNITORA_ORCA_RUN=$marker" "$environ" 2>/dev/null && echo "$pid"
-  done
-}
+source "$root/scripts/started_processes.sh"
+mark_started UNITORA_ORCA_RUN
 cleanup() {
-  local pid
-  for pid in $(started_pids); do kill "$pid" 2>/dev/null; done
-  sleep 0.5
-  for pid in $(started_pids); do kill -9 "$pid" 2>/dev/null; done
+  end_started
   [[ -n ${UNITORA_ORCA_LOG:-} ]] && cp "$work/orca.log" "$UNITORA_ORCA_LOG"
   rm -rf "$work"
 }

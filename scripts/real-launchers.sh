@@ -40,33 +40,9 @@ install_missing "${packages[@]}" || { echo "could not install the launchers"; ex
 # --- what this script starts, and its end ---------------------------------------
 work=$(mktemp -d)
 mkdir -p "$shots"
-marker="unitora-launchers-$$-$RANDOM"
-export UNITORA_LAUNCHERS_RUN=$marker
+source "$root/scripts/started_processes.sh"
+mark_started UNITORA_LAUNCHERS_RUN
 
-started_pids() {
-  local environ pid
-  for environ in /proc/[0-9]*/environ; do
-    pid=${environ#/proc/}
-    pid=${pid%/environ}
-    [[ $pid == "$$" || $pid == "$BASHPID" ]] && continue
-    grep -qzx "UNITORA_LAUNCHERS_RUN=$marker" "$environ" 2>/dev/null && echo "$pid"
-  done
-}
-
-# Ends every process started here, by its id: TERM first, KILL for those
-# still there after five seconds.
-end_started() {
-  local pids pid
-  pids=$(started_pids)
-  [[ -z $pids ]] && return
-  for pid in $pids; do kill "$pid" 2>/dev/null; done
-  for _ in $(seq 50); do
-    pids=$(for pid in $pids; do kill -0 "$pid" 2>/dev/null && echo "$pid"; done)
-    [[ -z $pids ]] && return
-    sleep 0.1
-  done
-  for pid in $pids; do kill -KILL "$pid" 2>/dev/null; done
-}
 # The launchers' own logs are kept beside the screenshots.
 trap 'end_started; cp "$work"/*.log "$shots"/ 2>/dev/null; rm -rf "$work"' EXIT
 
