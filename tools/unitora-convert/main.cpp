@@ -21,6 +21,7 @@
 #include "catalogue/characters.h"
 #include "conversion/convert.h"
 #include "conversion/query.h"
+#include "conversion/text_characters.h"
 #include "unitora-convert/query_form.h"
 #include "unitora-convert/usage_text.h"
 #include "unitora-convert/unit_lookup.h"
@@ -48,29 +49,6 @@ int UsageError(const std::string& message) {
 
 // ---------------------------------------------------------------------------
 // Characters
-
-// Controls, and the characters that are invisible or reorder what follows
-// (spaces other than the plain one are handled apart).
-bool IsControlOrFormat(char32_t c) {
-    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0xAD || (c >= 0x200B && c <= 0x200F) ||
-           (c >= 0x2028 && c <= 0x202E) || (c >= 0x2060 && c <= 0x206F) || c == 0xFEFF;
-}
-
-bool IsUnicodeSpace(char32_t c) {
-    return c == ' ' || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x202F ||
-           c == 0x205F || c == 0x3000;
-}
-
-// A decimal mark must stand out in a number and read back unambiguously:
-// one printable character that is not a digit, a sign, an exponent letter
-// or a blank.
-bool IsUsableDecimalMark(std::string_view mark) {
-    const Utf8Char d = DecodeUtf8(mark);
-    if (d.length == 0 || d.length != mark.size()) return false;
-    if (IsControlOrFormat(d.code) || IsUnicodeSpace(d.code)) return false;
-    return !(d.code >= '0' && d.code <= '9') && d.code != '+' && d.code != '-' && d.code != 'E' &&
-           d.code != 'e';
-}
 
 // Text from the input made safe for a message: control bytes, invisible and
 // reordering characters and malformed UTF-8 are written as escapes (\t, \n,
@@ -294,7 +272,7 @@ int FinishReading(Output& out, bool readOk) {
 // One result line: the text, or the overflow error.
 void ConvertLine(Output& out, Conversion conversion, std::string_view text, DecimalMark mark) {
     char result[ConvertTextCapacity];
-    const std::to_chars_result written = ConvertTextTo(conversion, text, mark, result);
+    const ConvertTextResult written = ConvertTextTo(conversion, text, mark, result);
     if (written.ec == Overflow) {
         out.Append("error: ");
         out.Append(OverflowMessage);
@@ -444,11 +422,10 @@ int PrintSuggestions(const std::vector<QueryReading>& readings, DecimalMark mark
     int shown = 0;
     for (const QueryReading& reading : readings) {
         char result[ConvertTextCapacity];
-        const std::to_chars_result written =
+        const ConvertTextResult written =
             ConvertTextTo({reading.category, reading.unitIn, reading.unitOut}, reading.value, mark, result);
+        if (written.ec != std::errc{} || !written.finite) continue;
         const std::string_view number(result, static_cast<std::size_t>(written.ptr - result));
-        if (written.ec != std::errc{} || number.empty() || number == InvalidNumberText || number == "INF")
-            continue;
         out.Append(number);
         out.Append(" ");
         out.Line(UnitSymbol(reading.category, reading.unitOut));
