@@ -147,6 +147,63 @@ constexpr bool NotesNameUnits() {
 }
 static_assert(NotesNameUnits(), "a unit note names no unit of its category");
 
+// The targets offered for a value with one unit ("5 km"): each category's
+// everyday units of two systems, metric first, by list name in the order
+// they are offered. Categories of one system leave the second list empty.
+struct EverydayRow {
+    Category category;
+    std::string_view metric;
+    std::string_view customary;
+};
+
+// clang-format off
+constexpr EverydayRow Everyday[] = {
+    {Length,      "kilometer|meter|centimeter|millimeter",             "mile|foot|inch|yard"},
+    {Area,        "meter²|kilometer²|hectare|centimeter²",             "foot²|acre|mile²|yard²|inch²"},
+    {Volume,      "liter|milliliter|meter³|centimeter³",               "gallon|quart|pint|cup|ounce (fluid)"},
+    {Time,        "second|minute|hour|day|week|year (365 days)",       ""},
+    {Speed,       "kilometer/hour|meter/sec",                          "mile/hour|foot/sec|knot"},
+    {Mass,        "kilogram|gram|ton (metric)",                        "pound|ounce|ton"},
+    {Force,       "newton|kilonewton|kilogram force",                  "pound force|ounce force"},
+    {Energy,      "joule|kilojoule|kilowatt-hour|kilocalorie|calorie", "BTU|foot-pound|therm"},
+    {Power,       "watt|kilowatt|megawatt",                            "horsepower|BTU/hour|foot-pound/second"},
+    {Pressure,    "kilopascal|bar|millibar|pascal",                    "psi|inch mercury|atmosphere"},
+    {Temperature, "Celsius|Kelvin",                                    "Fahrenheit"},
+    {Angle,       "degree|radian|grade|arc minute|arc second",         ""},
+    {Light,       "lux|meter-candle",                                  "foot-candle"},
+};
+// clang-format on
+
+constexpr int IndexOf(std::span<const TUnitEntry> table, std::string_view name) {
+    for (std::size_t i = 0; i < table.size(); ++i)
+        if (table[i].Name == name) return static_cast<int>(i);
+    return -1;
+}
+
+// Every category has its row, in order, and every name is a unit of it: a
+// renamed unit stops the build rather than dropping out of the offers.
+constexpr bool EverydayNamesUnits() {
+    if (std::size(Everyday) != CategoryCount) return false;
+    bool all = true;
+    for (int c = 0; c < CategoryCount; ++c) {
+        const EverydayRow& row = Everyday[c];
+        const auto check = [&](std::string_view name) {
+            all = all && !name.empty() && IndexOf(CategoryTables[row.category], name) >= 0;
+        };
+        all = all && row.category == c && !row.metric.empty();
+        ForEachListItem(row.metric, check);
+        ForEachListItem(row.customary, check);
+    }
+    return all;
+}
+static_assert(EverydayNamesUnits(), "an everyday target is not a unit of its category");
+
+std::vector<int> Indexes(std::span<const TUnitEntry> table, std::string_view names) {
+    std::vector<int> units;
+    ForEachListItem(names, [&](std::string_view name) { units.push_back(IndexOf(table, name)); });
+    return units;
+}
+
 } // namespace
 
 UnitNote NoteOf(int category, int unit) {
@@ -156,6 +213,12 @@ UnitNote NoteOf(int category, int unit) {
         if (row.category == category && row.unit == table[static_cast<std::size_t>(unit)].Name)
             return row.note;
     return {};
+}
+
+EverydayUnits EverydayUnitsOf(int category) {
+    if (category < 0 || category >= CategoryCount) return {};
+    const EverydayRow& row = Everyday[category];
+    return {Indexes(CategoryTables[category], row.metric), Indexes(CategoryTables[category], row.customary)};
 }
 
 std::string_view CategoryName(int category) {

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "catalogue/characters.h"
 
@@ -134,6 +135,16 @@ struct UnitNote {
     std::string_view detail;
 };
 UnitNote NoteOf(int category, int unit);
+
+// The units a value given with one unit ("5 km") is offered in: the
+// category's everyday units of two systems, metric first, as indexes into
+// its table in the order they are offered; the second list is empty for a
+// category of one system. Both empty for a number outside 0..12.
+struct EverydayUnits {
+    std::vector<int> metric;
+    std::vector<int> customary;
+};
+EverydayUnits EverydayUnitsOf(int category);
 
 // The tables are compile-time constants: nothing fills them at start-up, and
 // the facts the conversions rely on (every ratio factor finite and positive,

@@ -94,8 +94,7 @@ ConvertedNumber ConvertNumber(Conversion conversion, long double value) {
     return Converted(conversion.category, value, conversion.in, conversion.out);
 }
 
-std::to_chars_result ConvertTextTo(Conversion conversion, std::string_view input, DecimalMark mark,
-                                   char* out) {
+ConvertTextResult ConvertTextTo(Conversion conversion, std::string_view input, DecimalMark mark, char* out) {
     if (input.empty() || !Selected(conversion.category, conversion.in) ||
         !Selected(conversion.category, conversion.out))
         return {out, {}};
@@ -108,14 +107,14 @@ std::to_chars_result ConvertTextTo(Conversion conversion, std::string_view input
     const ConvertedNumber converted =
         Converted(conversion.category, parsed.Value, conversion.in, conversion.out);
     if (converted.ec != std::errc{}) return {out, converted.ec};
-    return {out + FormatResultTo(converted.value, mark, out), {}};
+    return {out + FormatResultTo(converted.value, mark, out), {}, std::isfinite(converted.value)};
 }
 
 ConvertOutcome ConvertText(Conversion conversion, std::string_view input, DecimalMark mark) {
     char buffer[ConvertTextCapacity];
-    const std::to_chars_result written = ConvertTextTo(conversion, input, mark, buffer);
+    const ConvertTextResult written = ConvertTextTo(conversion, input, mark, buffer);
     if (written.ec != std::errc{}) return {{}, written.ec};
-    return {std::string(buffer, written.ptr), {}};
+    return {std::string(buffer, written.ptr), {}, written.finite};
 }
 
 } // namespace unitora

@@ -3,7 +3,6 @@
 // the output box's text out. Errors are values: an overflow is an outcome
 // with ec == Overflow (number_text.h), as std::from_chars reports a value out
 // of range; nothing here throws.
-#include <charconv>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -17,8 +16,9 @@ inline constexpr std::string_view InvalidNumberText = "invalid number";
 
 // What a page's output box is to show, or an overflow.
 struct ConvertOutcome {
-    std::string text; // empty when ec is set
-    std::errc ec{};   // Overflow: the box keeps the text it had
+    std::string text;    // empty when ec is set
+    std::errc ec{};      // Overflow: the box keeps the text it had
+    bool finite = false; // the text is a finite result, not empty, "invalid number", "INF" or "NAN"
 };
 
 // One conversion as a category page holds it: the category and the indexes
@@ -39,10 +39,15 @@ ConvertOutcome ConvertText(Conversion conversion, std::string_view input, Decima
 
 // ConvertText into a caller's buffer of ConvertTextCapacity bytes: ptr is the
 // end of the text written (no terminating NUL), ec is Overflow when nothing
-// was written for that reason.
+// was written for that reason, and finite says whether the text is a finite
+// result, as in ConvertOutcome.
 inline constexpr std::size_t ConvertTextCapacity = FormatResultCapacity;
-std::to_chars_result ConvertTextTo(Conversion conversion, std::string_view input, DecimalMark mark,
-                                   char* out);
+struct ConvertTextResult {
+    char* ptr;
+    std::errc ec{};
+    bool finite = false;
+};
+ConvertTextResult ConvertTextTo(Conversion conversion, std::string_view input, DecimalMark mark, char* out);
 
 // The arithmetic alone: a value in unit `in` converted to unit `out` of the
 // category. The indexes must be valid for the category's table. ec is

@@ -7,6 +7,9 @@
 #include <system_error>
 #include <string_view>
 
+#include "catalogue/characters.h"
+#include "conversion/text_characters.h"
+
 namespace unitora {
 
 #ifdef __FAST_MATH__
@@ -33,23 +36,6 @@ struct ParsedNumber {
 
 ParsedNumber ParseNumber(std::string_view text);
 
-namespace detail {
-// The byte length of the UTF-8 character `text` starts with: 0 for an empty
-// text, 1 for a byte that starts no sequence, and never more than the text.
-constexpr std::size_t Utf8CharLength(std::string_view text) {
-    if (text.empty()) return 0;
-    const auto lead = static_cast<unsigned char>(text[0]);
-    std::size_t length = 1;
-    if (lead >= 0xF0 && lead <= 0xF7)
-        length = 4;
-    else if (lead >= 0xE0)
-        length = lead <= 0xEF ? 3 : 1;
-    else if (lead >= 0xC0)
-        length = 2;
-    return length <= text.size() ? length : text.size();
-}
-} // namespace detail
-
 // The decimal separator a result is written with: one character of up to 4
 // UTF-8 bytes, "." unless given. A small value handed to each call that
 // writes a result: the window keeps its locale's (and reads it again when the
@@ -61,7 +47,7 @@ public:
     // The first character of `mark` (a truncated sequence kept as given, never
     // read past); "." for an empty text.
     constexpr explicit DecimalMark(std::string_view mark) {
-        const std::size_t length = detail::Utf8CharLength(mark);
+        const std::size_t length = Utf8CharLength(mark);
         if (length == 0) return;
         for (std::size_t i = 0; i < 4; ++i) bytes_[i] = i < length ? mark[i] : '\0';
         size_ = static_cast<unsigned char>(length);
@@ -73,6 +59,19 @@ private:
     char bytes_[4] = {'.', '\0', '\0', '\0'};
     unsigned char size_ = 1;
 };
+
+// Whether `mark` can serve as a decimal mark: it must stand out in a number
+// and read back unambiguously, so it is exactly one well-formed, printable
+// character that is not a digit, a sign, an exponent letter or a blank. The
+// point is one; the command line refuses any other mark it is given, and the
+// query reader takes the locale's mark beside the point only when it is one.
+constexpr bool IsUsableDecimalMark(std::string_view mark) {
+    const Utf8Char c = DecodeUtf8(mark);
+    if (c.length == 0 || c.length != mark.size()) return false;
+    if (IsControlOrFormat(c.code) || IsBlank(c.code)) return false;
+    return !(c.code >= '0' && c.code <= '9') && c.code != '+' && c.code != '-' && c.code != 'E' &&
+           c.code != 'e';
+}
 
 // The result text of `value`, its point written as `mark`.
 std::string FormatResult(long double value, DecimalMark mark);

@@ -22,7 +22,6 @@
 #include <array>
 #include <cmath>
 #include <optional>
-#include <span>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -30,61 +29,17 @@
 #include "catalogue/characters.h"
 #include "catalogue/unit_tables.h"
 #include "conversion/number_text.h"
+#include "conversion/text_characters.h"
 #include "conversion/unit_names.h"
 
 namespace unitora {
 namespace {
 
 // ---------------------------------------------------------------------------
-// The targets offered for a value with one unit: each category's everyday
-// units of two systems (metric first), by list name. A unit of one list gets
-// the other list, then the rest of its own; a unit of neither gets the two
-// lists in turn. Categories of one system leave the second list empty.
-struct Everyday {
-    std::string_view metric;
-    std::string_view customary;
-};
-
-constexpr std::array<Everyday, CategoryCount> EverydayUnits = {{
-    {"kilometer|meter|centimeter|millimeter", "mile|foot|inch|yard"},
-    {"meter²|kilometer²|hectare|centimeter²", "foot²|acre|mile²|yard²|inch²"},
-    {"liter|milliliter|meter³|centimeter³", "gallon|quart|pint|cup|ounce (fluid)"},
-    {"second|minute|hour|day|week|year (365 days)", ""},
-    {"kilometer/hour|meter/sec", "mile/hour|foot/sec|knot"},
-    {"kilogram|gram|ton (metric)", "pound|ounce|ton"},
-    {"newton|kilonewton|kilogram force", "pound force|ounce force"},
-    {"joule|kilojoule|kilowatt-hour|kilocalorie|calorie", "BTU|foot-pound|therm"},
-    {"watt|kilowatt|megawatt", "horsepower|BTU/hour|foot-pound/second"},
-    {"kilopascal|bar|millibar|pascal", "psi|inch mercury|atmosphere"},
-    {"Celsius|Kelvin", "Fahrenheit"},
-    {"degree|radian|grade|arc minute|arc second", ""},
-    {"lux|meter-candle", "foot-candle"},
-}};
-
-constexpr int IndexOf(std::span<const TUnitEntry> table, std::string_view name) {
-    for (std::size_t i = 0; i < table.size(); ++i)
-        if (table[i].Name == name) return static_cast<int>(i);
-    return -1;
-}
-
-constexpr bool EverydayUnitsExist() {
-    bool all = true;
-    for (int c = 0; c < CategoryCount; ++c) {
-        const auto check = [&](std::string_view name) {
-            all = all && IndexOf(CategoryTables[static_cast<std::size_t>(c)], name) >= 0;
-        };
-        ForEachListItem(EverydayUnits[static_cast<std::size_t>(c)].metric, check);
-        ForEachListItem(EverydayUnits[static_cast<std::size_t>(c)].customary, check);
-    }
-    return all;
-}
-
-std::vector<int> EverydayList(int category, std::string_view names) {
-    std::vector<int> units;
-    ForEachListItem(names,
-                    [&](std::string_view name) { units.push_back(IndexOf(UnitTable(category), name)); });
-    return units;
-}
+// The targets offered for a value with one unit: the category's everyday
+// units (the catalogue keeps them beside the unit rows). A unit of one list
+// gets the other list, then the rest of its own; a unit of neither gets the
+// two lists in turn.
 
 // Whether `value` of unit `from` is an everyday amount of unit `to`: its
 // size there between 0.001 and 10 million (no tonnes for 5 oz, no square
@@ -98,9 +53,7 @@ bool EverydayAmount(int category, int from, int to, long double value) {
 }
 
 std::vector<int> Targets(int category, int unit, long double value) {
-    const Everyday& lists = EverydayUnits[static_cast<std::size_t>(category)];
-    const std::vector<int> metric = EverydayList(category, lists.metric);
-    const std::vector<int> customary = EverydayList(category, lists.customary);
+    const auto [metric, customary] = EverydayUnitsOf(category);
     const auto holds = [unit](const std::vector<int>& list) {
         return std::find(list.begin(), list.end(), unit) != list.end();
     };
@@ -131,12 +84,6 @@ std::vector<int> Targets(int category, int unit, long double value) {
 
 // ---------------------------------------------------------------------------
 // Cutting the text.
-
-// Blanks between words: the space, the tab and Unicode's spaces.
-bool IsBlank(char32_t c) {
-    return c == ' ' || c == '\t' || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x202F ||
-           c == 0x205F || c == 0x3000;
-}
 
 // The arrows that may stand between the units, glued to them or not; the
 // equals sign counts as one. Longer ones first, so that "=>" is not "=".
@@ -169,14 +116,9 @@ std::size_t Digits(std::string_view text, std::size_t at) {
     return end - at;
 }
 
-// A decimal mark that could be part of a number otherwise (a digit, a sign,
-// an exponent letter) or a blank is not taken: the point alone is.
-bool UsableMark(std::string_view mark) {
-    if (mark.empty() || mark == ".") return false;
-    const char first = mark.front();
-    return !(first >= '0' && first <= '9') && first != '+' && first != '-' && first != 'e' && first != 'E' &&
-           !IsBlank(DecodeUtf8(mark).code) && DecodeUtf8(mark).code >= 0x20;
-}
+// The locale's mark is read beside the point when it is a usable one
+// (number_text.h); the point itself needs no second reading.
+bool UsableMark(std::string_view mark) { return mark != "." && IsUsableDecimalMark(mark); }
 
 Value ReadValue(std::string_view text, std::string_view mark) {
     if (!UsableMark(mark)) mark = {};
@@ -307,8 +249,6 @@ void AddPairs(std::vector<Candidate>& out, const UnitMatches& ins, const UnitMat
 }
 
 } // namespace
-
-static_assert(EverydayUnitsExist(), "an everyday target is not a unit of its category");
 
 std::vector<QueryReading> ReadQuery(std::string_view text, const QueryOptions& options) {
     if (text.size() > MaxQueryLength) return {};

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <numeric>
 #include <string>
+#include <vector>
 
 namespace unitora {
 namespace {
@@ -232,6 +234,104 @@ int CharactersIn(std::string_view text) {
     int count = 0;
     for (const char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
     return count;
+}
+
+// Decoding takes only well-formed characters; the plain length steps over
+// any byte, so that a mark or a message never reads past its text.
+TEST(Characters, Utf8DecodingAndLength) {
+    const struct {
+        std::string_view text;
+        char32_t code;
+        std::size_t decoded; // 0: not well-formed
+        std::size_t length;
+    } rows[] = {
+        {"", 0, 0, 0},
+        {"a", 'a', 1, 1},
+        {"\x7F", 0x7F, 1, 1},
+        {"\xC2\xB0"
+         "C",
+         0xB0, 2, 2},
+        {"\xDF\xBF", 0x7FF, 2, 2},
+        {"\xE0\xA0\x80", 0x800, 3, 3},
+        {"\xE2\x82\xAC", 0x20AC, 3, 3},
+        {"\xEF\xBF\xBF", 0xFFFF, 3, 3},
+        {"\xF0\x90\x80\x80", 0x10000, 4, 4},
+        {"\xF4\x8F\xBF\xBF", 0x10FFFF, 4, 4},
+        {"\x80", 0, 0, 1}, // a continuation byte alone
+        {"\xBF\xBF", 0, 0, 1},
+        {"\xC0\xAE", 0, 0, 2}, // overlong "."
+        {"\xC1\xBF", 0, 0, 2},
+        {"\xE0\x9F\xBF", 0, 0, 3},     // overlong U+07FF
+        {"\xF0\x8F\xBF\xBF", 0, 0, 4}, // overlong U+FFFF
+        {"\xED\xA0\x80", 0, 0, 3},     // a surrogate
+        {"\xF4\x90\x80\x80", 0, 0, 4}, // past U+10FFFF
+        {"\xF5\x80\x80\x80", 0, 0, 4},
+        {"\xF7\xBF\xBF\xBF", 0, 0, 4},
+        {"\xF8\x88\x80\x80\x80", 0, 0, 1},
+        {"\xFF", 0, 0, 1},
+        {"\xE2\x82", 0, 0, 2}, // cut: as long as what is left
+        {"\xF0\x9D", 0, 0, 2},
+        {"\xC2", 0, 0, 1},
+        {"\xC2"
+         "A",
+         0, 0, 2}, // a lead without its continuation
+        {"\xE2\x82"
+         "A",
+         0, 0, 3},
+    };
+    for (const auto& row : rows) {
+        const Utf8Char c = DecodeUtf8(row.text);
+        EXPECT_EQ(c.length, row.decoded) << testing::PrintToString(row.text);
+        EXPECT_EQ(c.code, row.code) << testing::PrintToString(row.text);
+        EXPECT_EQ(Utf8CharLength(row.text), row.length) << testing::PrintToString(row.text);
+    }
+    // Every code point round-trips through its encoding.
+    for (char32_t code = 0; code <= 0x10FFFF; ++code) {
+        if (code >= 0xD800 && code <= 0xDFFF) continue;
+        std::string text;
+        if (code < 0x80) {
+            text += static_cast<char>(code);
+        } else if (code < 0x800) {
+            text += static_cast<char>(0xC0 | (code >> 6));
+            text += static_cast<char>(0x80 | (code & 0x3F));
+        } else if (code < 0x10000) {
+            text += static_cast<char>(0xE0 | (code >> 12));
+            text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            text += static_cast<char>(0x80 | (code & 0x3F));
+        } else {
+            text += static_cast<char>(0xF0 | (code >> 18));
+            text += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+            text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            text += static_cast<char>(0x80 | (code & 0x3F));
+        }
+        const Utf8Char c = DecodeUtf8(text);
+        ASSERT_EQ(c.code, code);
+        ASSERT_EQ(c.length, text.size());
+        ASSERT_EQ(Utf8CharLength(text), text.size());
+    }
+}
+
+// The offers for a value with one unit stand beside the rows: each
+// category's first everyday unit is its metric one, and no list repeats a
+// unit or offers one of another category.
+TEST(UnitTables, EverydayUnitsAreUnitsOfTheirCategory) {
+    EXPECT_EQ(EverydayUnitsOf(Length).metric.front(), 0); // kilometer
+    EXPECT_EQ(UnitTable(Length)[static_cast<std::size_t>(EverydayUnitsOf(Length).customary.front())].Name,
+              "mile");
+    EXPECT_TRUE(EverydayUnitsOf(Time).customary.empty());
+    EXPECT_TRUE(EverydayUnitsOf(-1).metric.empty());
+    EXPECT_TRUE(EverydayUnitsOf(CategoryCount).metric.empty());
+    for (int category = 0; category < CategoryCount; ++category) {
+        const auto [metric, customary] = EverydayUnitsOf(category);
+        std::vector<int> all = metric;
+        all.insert(all.end(), customary.begin(), customary.end());
+        EXPECT_FALSE(metric.empty()) << CategoryName(category);
+        for (const int unit : all) {
+            EXPECT_GE(unit, 0) << CategoryName(category);
+            EXPECT_LT(static_cast<std::size_t>(unit), UnitTable(category).size()) << CategoryName(category);
+            EXPECT_EQ(std::count(all.begin(), all.end(), unit), 1) << CategoryName(category) << " " << unit;
+        }
+    }
 }
 
 TEST(UnitTables, EveryNameHasOneToTwentyOneCharacters) {

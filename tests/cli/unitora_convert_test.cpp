@@ -192,7 +192,14 @@ TEST_F(Cli, ResultsAndExitStatus) {
         {{"--decimal-mark", "ab", "1", "meter", "meter"}, 2, "", "one character"},
         {{"1", "meter"}, 0, "3.280839895 ft\n39.37007874 in\n1.093613298 yd\n0.001 km\n100 cm\n", ""},
         {{"1"}, 2, "", "a unit is missing after the value"},
+        // A value with one unit whose every target is infinite has nothing to offer.
+        {{"1e5120", "km"}, 3, "", "Floating point overflow.\n"},
         {{"--frobnicate"}, 2, "", "unknown option"},
+        // An option's value missing at the end of the line is a usage error.
+        {{"1", "meter", "meter", "--category"}, 2, "", "--category needs a value"},
+        {{"--decimal-mark"}, 2, "", "--decimal-mark needs a value"},
+        // "oz" is of two categories, so neither one's names come first.
+        {{"1", "oz", "qurt"}, 2, "", "did you mean quart, fur, cuft, qt or RT?"},
     };
     for (const Case& c : cases) {
         std::string label;

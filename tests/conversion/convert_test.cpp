@@ -235,6 +235,14 @@ TEST(Convert, OverflowIsRaisedInReadingAndInArithmetic) {
 TEST(Convert, InfinityPassesThroughAndTinyResultsShowZero) {
     EXPECT_EQ(ConvertText({Length, 0, 2}, "1e5120", Point).text, "INF");
     EXPECT_EQ(ConvertText({Length, 6, 0}, "-1e5120", Point).text, "INF");
+    // Whether the text is a finite result, so that no caller compares texts.
+    EXPECT_FALSE(ConvertText({Length, 0, 2}, "1e5120", Point).finite);
+    EXPECT_FALSE(ConvertText({Length, 6, 0}, "-1e5120", Point).finite);
+    EXPECT_FALSE(ConvertText({Length, 0, 2}, "x", Point).finite);
+    EXPECT_FALSE(ConvertText({Length, 0, 2}, "", Point).finite);
+    EXPECT_FALSE(ConvertText({Length, -1, 2}, "1", Point).finite);
+    EXPECT_TRUE(ConvertText({Length, 0, 2}, "1e4000", Point).finite);
+    EXPECT_TRUE(ConvertText({Length, 1, 0}, "1e-4930", Point).finite);
     EXPECT_EQ(ConvertText({Length, 1, 0}, "1e-4930", Point).text, "0"); // * 0.001 leaves the normal range
     EXPECT_EQ(ConvertText({Area, 3, 0}, "1e-4900", Point).text, "0");
     EXPECT_EQ(ConvertNumber({Length, 0, 2}, std::numeric_limits<long double>::infinity()).value,

@@ -362,6 +362,48 @@ TEST(Format, CommaAndMultiByteMarks) {
               "234567891E-4900");
 }
 
+// A mark must stand out in a number and read back: one well-formed,
+// printable character, not a digit, sign, exponent letter or blank.
+TEST(DecimalMarkRule, OnePrintableCharacterThatANumberDoesNotUse) {
+    const struct {
+        std::string_view mark;
+        bool usable;
+    } rows[] = {
+        {".", true},
+        {",", true},
+        {"\xD9\xAB", true}, // ARABIC DECIMAL SEPARATOR
+        {"\xC2\xB7", true},
+        {"'", true},
+        {"", false},
+        {",,", false},
+        {"ab", false},
+        {"\xD9\xABx", false}, // one character and more
+        {"0", false},
+        {"9", false},
+        {"+", false},
+        {"-", false},
+        {"e", false},
+        {"E", false},
+        {" ", false},
+        {"\t", false},
+        {"\xC2\xA0", false}, // no-break space
+        {"\xE2\x80\xAF", false},
+        {"\xE3\x80\x80", false}, // narrow no-break, ideographic space
+        {"\n", false},
+        {"\x7F", false},
+        {"\xC2\x85", false}, // controls
+        {"\xC2\xAD", false},
+        {"\xE2\x80\x8B", false},
+        {"\xEF\xBB\xBF", false}, // soft hyphen, ZWSP, BOM
+        {"\xE2\x80\x8E", false},
+        {"\xE2\x80", false},
+        {"\xFF", false},     // LRM, cut, not UTF-8
+        {"\xC0\xAE", false}, // overlong "."
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(IsUsableDecimalMark(row.mark), row.usable) << "[" << row.mark << "]";
+}
+
 // The system's mark comes from the locale named by the environment. The test
 // compiles small locales of its own (only LC_NUMERIC) into a temporary
 // folder, so it needs no installed locale but localedef and a charmap.

@@ -135,6 +135,17 @@ TEST(SearchAnswers, TextThatDoesNotReadGivesNothing) {
     }
 }
 
+// "1e5120" reads as infinity, which the window shows as "INF": no number to
+// offer, whether asked as a conversion, as a value with one unit or by id.
+TEST(SearchAnswers, AnInfiniteResultGivesNothing) {
+    ASSERT_EQ(ConvertText({Length, 0, 1}, "1e5120", Point).text, "INF");
+    for (const std::string query : {"1e5120 km in m", "1e5120 km", "-1e5120 mi to km"})
+        EXPECT_TRUE(AnswerQuery(query, Point).empty()) << query;
+    EXPECT_FALSE(AnswerFromId("0;0;1;1e5120;x;", Point).has_value());
+    EXPECT_FALSE(AnswerFromId("0;0;1;1e5120;s;", Point).has_value());
+    EXPECT_TRUE(AnswerFromId("0;0;1;1e50;x;", Point).has_value());
+}
+
 TEST(SearchAnswers, ForgedIdsNameNothing) {
     const std::string good = AnswerQuery("5 km in mi", Point).at(0).id;
     const std::vector<std::string> forged = {"",

@@ -66,14 +66,13 @@ std::optional<Answer> Written(const QueryReading& reading, std::string_view quer
     if (!IsUnitOf(reading.category, reading.unitIn) || !IsUnitOf(reading.category, reading.unitOut))
         return std::nullopt;
     char buffer[ConvertTextCapacity];
-    const auto [end, ec] =
+    const ConvertTextResult written =
         ConvertTextTo({reading.category, reading.unitIn, reading.unitOut}, reading.value, mark, buffer);
-    if (ec != std::errc{}) return std::nullopt;
-    const std::string_view number(buffer, static_cast<std::size_t>(end - buffer));
     const std::string_view symbol = UnitSymbol(reading.category, reading.unitOut);
-    // An infinite value ("1e9999" reads as one) is no conversion to offer.
-    if (number.empty() || number == InvalidNumberText || number == "INF" || number == "NAN" || symbol.empty())
-        return std::nullopt;
+    // Only a finite result is a conversion to offer: not an overflow, a text
+    // that does not read, nor an infinite value ("1e5120" reads as one).
+    if (written.ec != std::errc{} || !written.finite || symbol.empty()) return std::nullopt;
+    const std::string_view number(buffer, static_cast<std::size_t>(written.ptr - buffer));
 
     Answer answer;
     answer.reading = reading;
