@@ -10,6 +10,7 @@
 namespace unitora::ui {
 namespace {
 
+// The instance that lives and has not run its action yet, or null.
 UnplannedExit* g_living = nullptr;
 
 } // namespace
@@ -27,10 +28,8 @@ UnplannedExit::~UnplannedExit() {
 }
 
 void UnplannedExit::RunAtExit() {
-    UnplannedExit* living = g_living;
-    if (!living || !living->armed_) return;
-    living->armed_ = false;
-    living->save_(living->lastFrame_);
+    UnplannedExit* living = std::exchange(g_living, nullptr);
+    if (living) living->save_(living->lastFrame_);
 }
 
 bool UnplannedExit::eventFilter(QObject* watched, QEvent* event) {
