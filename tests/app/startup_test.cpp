@@ -233,13 +233,13 @@ void StartupTest::exitWithTheWindowUpSavesOnceWithTheLastFrame() {
 // window still stands after its last save, even when it changed since, and
 // not once the program is gone, whether it ran or not.
 void StartupTest::exitAfterTheNormalWayOutRunsNothing() {
-    FakeServices services;
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("UNITORA.INI"));
     Replacements saves(file);
+    FakeServices services;
     {
         UnitoraProgram program(file);
-        QTimer::singleShot(50, &program.MainWindow(), [] { QCoreApplication::quit(); });
+        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
         QCOMPARE(program.Run(), 0);
         QCOMPARE(saves.Count(), 1);
         PageOf(program.MainWindow(), 1).txt_In->setText(QStringLiteral("42"));

@@ -27,6 +27,14 @@ QString IrregularDocumentation(QHelpEngineCore& engine) {
 
 } // namespace
 
+QUrl HelpHomePage() {
+    return QUrl(QStringLiteral("qthelp://%1/%2/index.html").arg(HelpNamespace, HelpFolder));
+}
+
+QUrl HelpOnHelpPage() {
+    return QUrl(QStringLiteral("qthelp://%1/%2/help-window.html").arg(HelpNamespace, HelpFolder));
+}
+
 QStringList HelpSearchPath() {
     return ProgramSearchPath({.buildRoot = QStringLiteral(UNITORA_BUILD_ROOT),
                               .buildFolder = QStringLiteral(UNITORA_BUILD_HELP_DIR),
@@ -40,14 +48,6 @@ QString HelpCollectionFile() {
         if (candidate.isFile()) return candidate.absoluteFilePath();
     }
     return {};
-}
-
-QUrl HelpHomePage() {
-    return QUrl(QStringLiteral("qthelp://%1/%2/index.html").arg(HelpNamespace, HelpFolder));
-}
-
-QUrl HelpOnHelpPage() {
-    return QUrl(QStringLiteral("qthelp://%1/%2/help-window.html").arg(HelpNamespace, HelpFolder));
 }
 
 bool IsRegularHelpFile(const QString& path) {
