@@ -10,7 +10,7 @@
 namespace unitora::ui {
 namespace {
 
-// The instance that lives and has not run its action yet, or null.
+// The instance that lives, or null.
 UnplannedExit* g_living = nullptr;
 
 } // namespace
@@ -28,8 +28,7 @@ UnplannedExit::~UnplannedExit() {
 }
 
 void UnplannedExit::RunAtExit() {
-    UnplannedExit* living = std::exchange(g_living, nullptr);
-    if (living) living->save_(living->lastFrame_);
+    if (g_living) g_living->save_(g_living->lastFrame_);
 }
 
 bool UnplannedExit::eventFilter(QObject* watched, QEvent* event) {

@@ -25,8 +25,8 @@ public:
     UnplannedExit(const UnplannedExit&) = delete;
     UnplannedExit& operator=(const UnplannedExit&) = delete;
 
-    // What exit() runs (registered once per process): the action of the
-    // instance that lives, if any, at most once.
+    // What exit() runs (registered once per process, so run once): the
+    // action of the instance that lives, if any.
     static void RunAtExit();
 
 protected:
