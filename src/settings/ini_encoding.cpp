@@ -2,6 +2,8 @@
 
 #include "catalogue/characters.h"
 
+#include <utility>
+
 namespace unitora {
 namespace {
 
@@ -35,6 +37,33 @@ void AppendUnit(char32_t unit, bool bigEndian, std::string& out) {
     out += bigEndian ? low : high;
 }
 
+// The UTF-16 `bytes` as UTF-8, mark and all. A surrogate without its other
+// half becomes U+FFFD; a last odd byte is no character and is dropped.
+std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian) {
+    std::string out;
+    out.reserve(bytes.size());
+    char32_t high = 0; // a leading surrogate waiting for its pair, or 0
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const auto first = static_cast<unsigned char>(bytes[i]),
+                   second = static_cast<unsigned char>(bytes[i + 1]);
+        const char32_t unit = bigEndian ? char32_t{first} << 8 | second : char32_t{second} << 8 | first;
+        if (high != 0) {
+            const char32_t pending = std::exchange(high, 0);
+            if (IsTrailing(unit)) {
+                AppendUtf8(0x10000 + ((pending - 0xD800) << 10) + (unit - 0xDC00), out);
+                continue;
+            }
+            AppendUtf8(Replacement, out);
+        }
+        if (IsLeading(unit))
+            high = unit;
+        else
+            AppendUtf8(IsTrailing(unit) ? Replacement : unit, out);
+    }
+    if (high != 0) AppendUtf8(Replacement, out);
+    return out;
+}
+
 } // namespace
 
 IniEncoding DetectIniEncoding(std::string_view contents) {
@@ -43,55 +72,10 @@ IniEncoding DetectIniEncoding(std::string_view contents) {
     return IniEncoding::Bytes;
 }
 
-void Utf16Decoder::Decode(std::string_view bytes, std::string& out) {
-    const auto unit = [this](unsigned char first, unsigned char second) {
-        return bigEndian_ ? char32_t{first} << 8 | second : char32_t{second} << 8 | first;
-    };
-    std::size_t i = 0;
-    if (oddByte_ && !bytes.empty()) {
-        Unit(unit(odd_, static_cast<unsigned char>(bytes[0])), out);
-        oddByte_ = false;
-        i = 1;
-    }
-    for (; i + 1 < bytes.size(); i += 2)
-        Unit(unit(static_cast<unsigned char>(bytes[i]), static_cast<unsigned char>(bytes[i + 1])), out);
-    if (i < bytes.size()) {
-        odd_ = static_cast<unsigned char>(bytes[i]);
-        oddByte_ = true;
-    }
-}
-
-void Utf16Decoder::Finish(std::string& out) {
-    if (high_ != 0) AppendUtf8(Replacement, out);
-    high_ = 0;
-    oddByte_ = false;
-}
-
-void Utf16Decoder::Unit(char32_t unit, std::string& out) {
-    if (high_ != 0) {
-        const char32_t high = high_;
-        high_ = 0;
-        if (IsTrailing(unit)) {
-            AppendUtf8(0x10000 + ((high - 0xD800) << 10) + (unit - 0xDC00), out);
-            return;
-        }
-        AppendUtf8(Replacement, out);
-    }
-    if (IsLeading(unit))
-        high_ = unit;
-    else
-        AppendUtf8(IsTrailing(unit) ? Replacement : unit, out);
-}
-
 std::string DecodeIniContents(std::string_view contents) {
     const IniEncoding encoding = DetectIniEncoding(contents);
     if (encoding == IniEncoding::Bytes) return std::string(contents);
-    std::string text;
-    text.reserve(contents.size());
-    Utf16Decoder decoder(encoding);
-    decoder.Decode(contents, text);
-    decoder.Finish(text);
-    return text;
+    return Utf16ToUtf8(contents, encoding == IniEncoding::Utf16Be);
 }
 
 std::string EncodeIniContents(std::string_view text, IniEncoding encoding) {

@@ -19,25 +19,6 @@ enum class IniEncoding { Bytes, Utf16Le, Utf16Be };
 
 IniEncoding DetectIniEncoding(std::string_view contents);
 
-// Decodes UTF-16 that arrives in pieces, split anywhere (inside a code unit
-// or between the two halves of a pair), into UTF-8.
-class Utf16Decoder {
-public:
-    explicit Utf16Decoder(IniEncoding encoding) : bigEndian_(encoding == IniEncoding::Utf16Be) {}
-    // Appends the characters that `bytes` completes to `out`.
-    void Decode(std::string_view bytes, std::string& out);
-    // The end of the bytes: a half pair still waiting is appended as U+FFFD.
-    void Finish(std::string& out);
-
-private:
-    void Unit(char32_t unit, std::string& out);
-
-    bool bigEndian_;
-    bool oddByte_ = false;
-    unsigned char odd_ = 0;
-    char32_t high_ = 0; // a leading surrogate waiting for its pair, or 0
-};
-
 // The contents as UTF-8 text; contents that are not UTF-16 as they are.
 std::string DecodeIniContents(std::string_view contents);
 // The text in the encoding; a byte that is no part of a UTF-8 character

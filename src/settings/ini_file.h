@@ -2,38 +2,11 @@
 // The settings file: a small INI reader and writer with private-profile
 // semantics.
 //
-// File syntax
-//   [Section]        a section; the name is the text between "[" and the first
-//                    "]", blanks around it ignored; a line that begins with
-//                    "[" is never an entry
-//   Key=Value        an entry; the key is the text before the first "=", the
-//                    stored value the text after it, blanks (space, tab) around
-//                    both ignored when reading
-//   ; text, # text   comments; they, blank lines, entries outside any section
-//                    and every line we do not write are kept as they are
-// Section and key names match without regard to ASCII letter case. Only the
-// first section of a name counts, and in it the first entry of a key. Lines
-// end in LF, CR LF or a lone CR; the lines a write adds end as the file's
-// first line does. A leading UTF-8 byte order mark is skipped and kept; a
-// file with a UTF-16 byte order mark is read, and written back, as UTF-16
-// (see ini_encoding.h).
+// The lines, sections and keys are read and changed by the rules of
+// ini_lines.h, each value stored as ini_value.h says. A leading UTF-8 byte
+// order mark is skipped and kept; a file with a UTF-16 byte order mark is
+// read, and written back, as UTF-16 (see ini_encoding.h).
 //
-// How a value is stored (the value V as the program holds it; examples show
-// the bytes after "=")
-//   1. V with no CR, LF or NUL, no blank at either end, and not both beginning
-//      and ending with '"' is stored as it is:  12.5   a=b   [x]  (or nothing)
-//   2. V with a blank at either end, or beginning and ending with '"', is
-//      stored inside one pair of double quotes:  " 12"   ""q""
-//      Reading removes one pair of quotes that surround the stored text, so a
-//      file edited by hand with ValueIn="5" reads 5.
-//   3. V holding CR, LF or NUL, or whose form 1 would begin with a backslash
-//      and a quote, is stored escaped: a backslash and a quote, then V with
-//      "\" -> "\\", LF -> "\n", CR -> "\r", NUL -> "\0", then a closing
-//      quote. V = a<LF>b is stored as  \"a\nb"
-//      The stored text then holds no line break, and no ordinary value is
-//      stored in this form, so each form reads back exactly the value that was
-//      written. A stored text that merely looks escaped but holds an unknown
-//      escape reads by rules 1 and 2.
 // A read returns at most MaxValueCharacters UTF-8 characters (an invalid
 // byte counts as one character); a character is never split.
 //
@@ -58,6 +31,9 @@
 #include <string_view>
 #include <vector>
 
+#include "settings/ini_lines.h"
+#include "settings/ini_value.h"
+
 namespace unitora {
 
 // What a write gives: no error when the file holds what was written, else
@@ -71,11 +47,6 @@ struct [[nodiscard]] WriteResult {
 
 class IniText;
 class IniValues;
-
-// A key of the program's: the section it is in and its name.
-struct IniKeyName {
-    std::string_view section, key;
-};
 
 class IniFile {
 public:
@@ -162,54 +133,10 @@ private:
 // writes them into the file, in the encoding the contents came in.
 std::string WithIniEntries(std::string contents, std::span<const IniFile::Entry> entries);
 
-// The integer text rule: "0x"/"0X" before at least one more character reads
-// as "$"; leading spaces (not tabs) are skipped; "$" and 1 to 8 significant
-// hexadecimal digits give the 32 bits as two's complement; otherwise an
-// optional sign and decimal digits within the 32-bit signed range. Anything
-// else, a trailing blank or an empty text included, gives nullopt.
-std::optional<std::int32_t> ParseIniInteger(std::string_view text);
-
-// The text operations behind IniFile, on the file's contents in memory as
-// UTF-8 text (DecodeIniContents gives it for a UTF-16 file).
-
-// The stored text of the key (after "=", blanks around it removed, still
-// encoded), or nullopt when the section or the key is absent.
-std::optional<std::string> FindIniValue(std::string_view contents, std::string_view section,
-                                        std::string_view key);
-// The same for several keys in one pass: for each key, what FindIniValue
-// gives.
-std::vector<std::optional<std::string>> FindIniValues(std::string_view contents,
-                                                      std::span<const IniKeyName> keys);
-// Sets the key to `value` (encoded) in `contents`. The names must be ones
-// that ValidIniName accepts (asserted).
+// Sets the key to `value`, encoded (EncodeIniValue), in `contents` as UTF-8
+// text (SetIniStored). The names must be ones that ValidIniName accepts
+// (asserted).
 void ApplyIniValue(std::string& contents, std::string_view section, std::string_view key,
                    std::string_view value);
-
-std::string EncodeIniValue(std::string_view value);
-std::string DecodeIniValue(std::string_view stored);
-
-// The byte length of the first `count` characters of UTF-8 text.
-std::size_t Utf8PrefixLength(std::string_view text, std::size_t count);
-
-enum class IniName { Section, Key };
-// Whether `name` can be written as a section or key name and read back:
-// not empty, no blank at either end, no CR, LF or NUL; a section name holds
-// no "]"; a key holds no "=" and does not begin with ";", "#" or "[". Usable
-// in a static_assert on the program's constant names.
-constexpr bool ValidIniName(std::string_view name, IniName kind) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    if (name.empty() || blank(name.front()) || blank(name.back())) return false;
-    if (name.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos) return false;
-    if (kind == IniName::Section) return name.find(']') == std::string_view::npos;
-    return name.find('=') == std::string_view::npos && name.front() != ';' && name.front() != '#' &&
-           name.front() != '[';
-}
-
-// A constant key name of the program's, checked when the program is
-// compiled: a name the syntax cannot hold is no constant expression.
-consteval std::string_view IniKey(std::string_view name) {
-    if (!ValidIniName(name, IniName::Key)) throw "a key name the settings file cannot hold";
-    return name;
-}
 
 } // namespace unitora

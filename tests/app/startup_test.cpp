@@ -115,6 +115,7 @@ private slots:
     void everyWayOutSavesOnce_data();
     void everyWayOutSavesOnce();
     void exitWithTheWindowUpSavesOnceWithTheLastFrame();
+    void exitAfterTheNormalWayOutRunsNothing();
     void loadErrorIsShownOnceAndLoadingGoesOn();
     void saveErrorIsShownOnceAndExitStillSucceeds();
     void frameOffEveryScreenComesBackOnScreen();
@@ -225,6 +226,31 @@ void StartupTest::exitWithTheWindowUpSavesOnceWithTheLastFrame() {
     QVERIFY2(text.contains("[Volume]\nFormatIn=-1\nFormatOut=-1\nValueIn=7\n"), text.constData());
     unitora::ui::UnplannedExit::RunAtExit();
     QCOMPARE(saves.Count(), 3);
+    QVERIFY(services.errors.isEmpty());
+}
+
+// Once the normal way out has begun, exit() runs nothing: not while the
+// window still stands after its last save, even when it changed since, and
+// not once the program is gone, whether it ran or not.
+void StartupTest::exitAfterTheNormalWayOutRunsNothing() {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("UNITORA.INI"));
+    Replacements saves(file);
+    FakeServices services;
+    {
+        UnitoraProgram program(file);
+        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        QCOMPARE(program.Run(), 0);
+        QCOMPARE(saves.Count(), 1);
+        PageOf(program.MainWindow(), 1).txt_In->setText(QStringLiteral("42"));
+        unitora::ui::UnplannedExit::RunAtExit();
+        QCOMPARE(saves.Count(), 1);
+    }
+    unitora::ui::UnplannedExit::RunAtExit();
+    { UnitoraProgram neverRun(file); }
+    unitora::ui::UnplannedExit::RunAtExit();
+    QCOMPARE(saves.Count(), 1);
+    QVERIFY2(!ReadAll(file).contains("ValueIn=42"), ReadAll(file).constData());
     QVERIFY(services.errors.isEmpty());
 }
 

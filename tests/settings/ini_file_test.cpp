@@ -97,6 +97,10 @@ TEST(IniValueEncoding, HandWrittenValuesReadAsWritten) {
     EXPECT_EQ(DecodeIniValue("\\\"\""), ""); // the escaped empty text
 }
 
+// The escape mark alone opens an escaped form that nothing closes: its quote
+// cannot be both the opening and the closing one, so it reads as it stands.
+TEST(IniValueEncoding, TheEscapeMarkAloneReadsAsWritten) { EXPECT_EQ(DecodeIniValue("\\\""), "\\\""); }
+
 TEST(IniUtf8, PrefixNeverSplitsACharacterAndCountsABadByteAsOne) {
     const std::string a1022(1022, 'a');
     struct Case {

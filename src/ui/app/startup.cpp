@@ -240,7 +240,8 @@ void UnitoraProgram::QuitUnattended() {
 }
 
 void UnitoraProgram::FormDestroy() {
-    unplannedExit_->Disarm();
+    // The normal way out saves by itself: from here on exit() runs nothing.
+    unplannedExit_.reset();
     frm_About->hide();
     frm_Converter->hide();
     // A save made while the session was ending counts unless the window

@@ -10,6 +10,7 @@
 namespace unitora::ui {
 namespace {
 
+// The instance that lives, or null.
 UnplannedExit* g_living = nullptr;
 
 } // namespace
@@ -27,10 +28,7 @@ UnplannedExit::~UnplannedExit() {
 }
 
 void UnplannedExit::RunAtExit() {
-    UnplannedExit* living = g_living;
-    if (!living || !living->armed_) return;
-    living->armed_ = false;
-    living->save_(living->lastFrame_);
+    if (g_living) g_living->save_(g_living->lastFrame_);
 }
 
 bool UnplannedExit::eventFilter(QObject* watched, QEvent* event) {

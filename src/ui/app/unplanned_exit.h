@@ -2,9 +2,11 @@
 // A process ended through exit() while its window is still up loses the
 // run's state unless something saves it on the way: Qt's X11 plugin ends the
 // program so when its connection to the X server breaks (the server ended
-// before the program, as at a logout without a session manager). Once armed,
-// the action given here runs from exit(), once, with the frame the window
-// system last told: by then the display is gone and cannot be asked.
+// before the program, as at a logout without a session manager). While an
+// instance lives, the action given to it runs from exit(), once, with the
+// frame the window system last told: by then the display is gone and cannot
+// be asked. The normal way out, which saves by itself, ends the instance
+// first, so an exit() after it runs nothing and reaches no object gone.
 #include <QObject>
 
 #include <functional>
@@ -23,11 +25,8 @@ public:
     UnplannedExit(const UnplannedExit&) = delete;
     UnplannedExit& operator=(const UnplannedExit&) = delete;
 
-    // The normal way out has begun and saves by itself: exit() runs nothing.
-    void Disarm() { armed_ = false; }
-
-    // What exit() runs (registered once per process): the armed action of
-    // the instance that lives, if any, at most once.
+    // What exit() runs (registered once per process, so run once): the
+    // action of the instance that lives, if any.
     static void RunAtExit();
 
 protected:
@@ -37,7 +36,6 @@ private:
     Tfrm_Converter& window_;
     std::function<void(const Frame&)> save_;
     Frame lastFrame_;
-    bool armed_ = true;
 };
 
 } // namespace unitora::ui

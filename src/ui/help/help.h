@@ -3,9 +3,7 @@
 // built from help/ (unitora.qhc beside unitora.qch), shown in one non-modal
 // help window. Its messages name the help by the file name the program's
 // documentation gives it, UNITORA.HLP.
-#include <QString>
-#include <QStringList>
-
+#include "ui/help/help_collection.h"
 #include "ui/help/help_command.h"
 
 class QWidget;
@@ -18,16 +16,6 @@ namespace unitora::ui {
 // A help file that cannot be found or read shows a message in the help window
 // itself; nothing is thrown.
 void OpenHelp(QWidget* parent, HelpCommand command);
-
-// The folders searched, in order, for the collection: beside the executable,
-// the build tree's help folder (only when the executable runs from the build
-// tree), the installed data folder relative to the executable, and the
-// installed data folder itself.
-QStringList HelpSearchPath();
-
-// The collection file in the first search folder that holds it, or an empty
-// text when none does.
-QString HelpCollectionFile();
 
 // The help window, or null before the first help command (and after its
 // owner was destroyed).

@@ -5,8 +5,9 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
-#include <QTextBrowser>
 #include <QUrl>
+
+#include "ui/help/help_page_view.h"
 
 class QAction;
 class QHelpEngine;
@@ -17,18 +18,6 @@ class QTabWidget;
 struct QHelpLink;
 
 namespace unitora::ui {
-
-class HelpPageView : public QTextBrowser {
-    Q_OBJECT
-public:
-    explicit HelpPageView(QWidget* parent);
-    void SetEngine(QHelpEngine* engine) { engine_ = engine; }
-
-    QVariant loadResource(int type, const QUrl& name) override;
-
-private:
-    QHelpEngine* engine_ = nullptr;
-};
 
 class HelpWindowImpl : public QMainWindow {
     Q_OBJECT
@@ -84,9 +73,5 @@ private:
     QAction* forward_ = nullptr;
     QAction* home_ = nullptr;
 };
-
-// Where the pages live inside the collection.
-QUrl HelpHomePage();
-QUrl HelpOnHelpPage();
 
 } // namespace unitora::ui
