@@ -163,21 +163,21 @@ void HelpWindowImpl::ChooseTopic(const QList<QHelpLink>& documents, const QStrin
     if (at >= 0) ShowPage(documents.at(at).url);
 }
 
+bool HelpWindowImpl::ShowProblemIfNoHelp() {
+    if (HasHelp()) return false;
+    page_->setHtml(problem_);
+    return true;
+}
+
 void HelpWindowImpl::ShowContents() {
-    if (!engine_) {
-        page_->setHtml(problem_);
-        return;
-    }
+    if (ShowProblemIfNoHelp()) return;
     tabs_->setCurrentWidget(contentsTab_);
     ShowPage(HelpHomePage());
     contents_->setFocus();
 }
 
 void HelpWindowImpl::ShowKeywordIndex() {
-    if (!engine_) {
-        page_->setHtml(problem_);
-        return;
-    }
+    if (ShowProblemIfNoHelp()) return;
     tabs_->setCurrentWidget(indexTab_);
     // A fresh window has no page yet; the contents page keeps it from
     // looking empty while the user types.
@@ -188,10 +188,7 @@ void HelpWindowImpl::ShowKeywordIndex() {
 }
 
 void HelpWindowImpl::ShowHelpOnHelp() {
-    if (!engine_) {
-        page_->setHtml(problem_);
-        return;
-    }
+    if (ShowProblemIfNoHelp()) return;
     tabs_->setCurrentWidget(contentsTab_);
     ShowPage(HelpOnHelpPage());
     page_->setFocus();

@@ -52,6 +52,8 @@ private:
     void Unload();
     void ShowProblem(const QString& title, const QString& details);
     void ShowPage(const QUrl& url);
+    // Without help to show, the page says why, and true comes back.
+    bool ShowProblemIfNoHelp();
     void ChooseTopic(const QList<QHelpLink>& documents, const QString& keyword);
     void FollowPageInContents(const QUrl& url);
 
