@@ -56,28 +56,26 @@ bool IsRegularHelpFile(const QString& path) {
            S_ISREG(status.st_mode);
 }
 
-QHelpEngine* OpenHelpCollection(const QString& collectionFile, QObject* owner, QString* failure) {
+OpenedHelp OpenHelpCollection(const QString& collectionFile, QObject* owner) {
     const auto notRegular = [](const QString& file) {
         return QStringLiteral("%1 is not a regular file").arg(file);
     };
-    if (!IsRegularHelpFile(collectionFile)) {
-        *failure = notRegular(collectionFile);
-        return nullptr;
-    }
+    if (!IsRegularHelpFile(collectionFile)) return {.engine = nullptr, .failure = notRegular(collectionFile)};
     auto* engine = new QHelpEngine(collectionFile, owner);
     // Installed collections sit in folders the user cannot write to.
     engine->setReadOnly(true);
     engine->setUsesFilterEngine(true);
+    QString failure;
     if (!engine->setupData()) {
-        *failure = engine->error().isEmpty() ? QStringLiteral("it cannot be opened") : engine->error();
+        failure = engine->error().isEmpty() ? QStringLiteral("it cannot be opened") : engine->error();
     } else if (const QString pages = IrregularDocumentation(*engine); !pages.isEmpty()) {
-        *failure = notRegular(pages);
+        failure = notRegular(pages);
     } else if (engine->fileData(HelpHomePage()).isEmpty()) {
-        *failure = QStringLiteral("it holds no readable help pages");
+        failure = QStringLiteral("it holds no readable help pages");
     }
-    if (failure->isEmpty()) return engine;
+    if (failure.isEmpty()) return {.engine = engine, .failure = {}};
     delete engine;
-    return nullptr;
+    return {.engine = nullptr, .failure = failure};
 }
 
 } // namespace unitora::ui

@@ -38,7 +38,11 @@ QUrl HelpOnHelpPage();
 bool IsRegularHelpFile(const QString& path);
 
 // A help engine on `collectionFile`, owned by `owner`, that has shown it can
-// read the collection and its home page; or null, and why not in `failure`.
-QHelpEngine* OpenHelpCollection(const QString& collectionFile, QObject* owner, QString* failure);
+// read the collection and its home page; or none, and why not.
+struct OpenedHelp {
+    QHelpEngine* engine = nullptr;
+    QString failure; // set when engine is null
+};
+OpenedHelp OpenHelpCollection(const QString& collectionFile, QObject* owner);
 
 } // namespace unitora::ui

@@ -73,8 +73,7 @@ void HelpWindowImpl::Load(const QString& collectionFile, const QStringList& sear
         return;
     }
 
-    QString failure;
-    QHelpEngine* engine = OpenHelpCollection(collectionFile, this, &failure);
+    const auto [engine, failure] = OpenHelpCollection(collectionFile, this);
     if (!engine) {
         ShowProblem(
             QStringLiteral("Help is not available"),
