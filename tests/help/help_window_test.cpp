@@ -109,6 +109,7 @@ private slots:
     void closingKeysCloseTheWindowAndTheConverterTakesTheKeys();
     void referencePageListsEveryUnitOfTheTables();
     void collectionWorksWhenMovedElsewhere();
+    void aNewCollectionShowsItsOwnVersionOfThePageShown();
     void missingHelpFileShowsAMessage_data();
     void missingHelpFileShowsAMessage();
     void unreadableCollectionShowsAMessage_data();
@@ -434,6 +435,30 @@ void HelpWindowTest::collectionWorksWhenMovedElsewhere() {
     }
     unitora::ui::OpenHelp(nullptr, HelpCommand::HelpOnHelp);
     QVERIFY(PageText().contains(QStringLiteral("Using the help window")));
+}
+
+// A collection found before the one shown (a newer installation) is opened
+// at the next command; the page it opens on is the one the window shows
+// already, which the view would keep as it was.
+void HelpWindowTest::aNewCollectionShowsItsOwnVersionOfThePageShown() {
+    if (!IsACopy()) return RunInACopy();
+    const QStringList searched = unitora::ui::HelpSearchPath();
+    QVERIFY(searched.size() >= 2);
+    const QString later = searched.at(1);
+    QVERIFY(QDir().mkpath(later));
+    const QString built = QFileInfo(builtCollection_).absolutePath();
+    for (const char* file : HelpFiles)
+        QVERIFY(QFile::copy(built + QLatin1Char('/') + QLatin1String(file),
+                            QDir(later).filePath(QLatin1String(file))));
+    unitora::ui::OpenHelp(nullptr, HelpCommand::Contents);
+    QVERIFY2(PageText().contains(QStringLiteral("Unitora Help")), qPrintable(PageText()));
+    QVERIFY(!PageText().contains(QStringLiteral("second edition")));
+
+    QVERIFY(PutHelp(QStringLiteral(UNITORA_SECOND_EDITION_HELP)));
+    QCOMPARE(unitora::ui::HelpCollectionFile(), QDir(OwnFolder()).filePath(QStringLiteral("unitora.qhc")));
+    unitora::ui::OpenHelp(nullptr, HelpCommand::Contents);
+    QVERIFY2(PageText().contains(QStringLiteral("The second edition of these pages.")),
+             qPrintable(PageText()));
 }
 
 void HelpWindowTest::missingHelpFileShowsAMessage_data() {
