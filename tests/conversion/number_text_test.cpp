@@ -390,6 +390,7 @@ TEST(DecimalMarkRule, OnePrintableCharacterThatANumberDoesNotUse) {
         {"\xE2\x80\xAF", false},
         {"\xE3\x80\x80", false}, // narrow no-break, ideographic space
         {"\n", false},
+        {"\x1F", false}, // the last control before the space
         {"\x7F", false},
         {"\xC2\x85", false}, // controls
         {"\xC2\xAD", false},

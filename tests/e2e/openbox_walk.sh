@@ -14,12 +14,7 @@ source "$support/private_xvfb.sh"
 start_private_xvfb "$work" 1024x768
 export XDG_CONFIG_HOME="$work/config"
 ini="$XDG_CONFIG_HOME/unitora/UNITORA.INI"
-openbox >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.1
-done
+start_openbox "$work/openbox.log"
 
 visible() { xdotool search --onlyvisible --name "$1" 2>/dev/null | wc -l; }
 # shows NAME N: whether N windows called NAME are on the screen (asked anew

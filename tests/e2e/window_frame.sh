@@ -45,12 +45,7 @@ stop "no window manager"
 grep -qx "FormWidth=560" "$ini" && grep -qx "FormHeight=430" "$ini" \
   || fail "no window manager, resized to 560x430: $(grep -E 'FormWidth|FormHeight' "$ini" | tr '\n' ' ')written"
 
-openbox >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.1
-done
+start_openbox "$work/openbox.log"
 # The frame's top and height as "top height", once the window manager has
 # framed the window and it has stopped moving.
 frame_of() {
@@ -108,17 +103,12 @@ grep -q 'Unitora 32' "$work/rc.xml" || fail "no openbox configuration to add a w
 kill "$wm_pid"
 wait "$wm_pid" || true
 # The old window manager's mark stays on the root window after it has gone:
-# it is taken away, so that the wait below is for the new one.
+# it is taken away, so that start_openbox waits for the new one.
 xprop -root -remove _NET_SUPPORTING_WM_CHECK
-openbox --config-file "$work/rc.xml" >"$work/openbox-rule.log" 2>&1 &
-wm_pid=$!
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.1
-done
+start_openbox "$work/openbox-rule.log" --config-file "$work/rc.xml"
 start_on "maximizing rule" "100 100 500 400"
 state=""
-for _ in $(seq 50); do
+for _ in $(seq 300); do
   state=$(xprop -id "$window" _NET_WM_STATE)
   [[ $state == *MAXIMIZED_VERT* ]] && break
   sleep 0.1

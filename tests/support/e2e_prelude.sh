@@ -27,3 +27,18 @@ e2e_cleanup() {
 }
 trap e2e_cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }
+
+# start_openbox LOG [OPTION...]: starts openbox (wm_pid) on $DISPLAY and
+# waits until it has taken the screen, so that the windows mapped from then
+# on are its own; on a loaded machine that can take many seconds.
+start_openbox() {
+  local log=$1
+  shift
+  openbox "$@" >"$log" 2>&1 &
+  wm_pid=$!
+  for _ in $(seq 300); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    sleep 0.1
+  done
+  fail "openbox did not take the screen within 30 s: $(cat "$log")"
+}
