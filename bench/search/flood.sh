@@ -49,11 +49,7 @@ fi
 
 # ---------------------------------------------------------------------------
 # Inside the private session bus.
-key() { sed -n "s/^$2=//p" "$1"; }
-ini=$(echo "$prefix"/share/gnome-shell/search-providers/*.ini)
-name=$(key "$ini" BusName)
-gnome_path=$(key "$ini" ObjectPath)
-krunner_path=$(key "$(echo "$prefix"/share/krunner/dbusplugins/*.desktop)" X-Plasma-DBusRunner-Path)
+installed_provider "$prefix"
 call() { "$flood" "$name" "$krunner_path" "$gnome_path" "$@"; }
 rss() { sed -n "s/^$1:[[:space:]]*\([0-9]*\) kB/\1/p" "/proc/$provider/status"; }
 ms() { sed -n 's/.* ms \([0-9]*\)$/\1/p'; }

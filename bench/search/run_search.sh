@@ -48,11 +48,8 @@ fi
 # Inside the private session bus.
 # "{n}": a value that differs in every call (see bus_timer.cpp).
 queries=("{n} km in mi" "{n} kg in lb" "{n}.5 m in ft" "{n} l in gal")
-key() { sed -n "s/^$2=//p" "$1"; }
-ini=$(echo "$prefix"/share/gnome-shell/search-providers/*.ini)
-ours=$(key "$ini" BusName)
-ours_gnome=$(key "$ini" ObjectPath)
-ours_krunner=$(key "$(echo "$prefix"/share/krunner/dbusplugins/*.desktop)" X-Plasma-DBusRunner-Path)
+installed_provider "$prefix"
+ours=$name ours_gnome=$gnome_path ours_krunner=$krunner_path
 calc=org.gnome.Calculator.SearchProvider
 calc_path=/org/gnome/Calculator/SearchProvider
 have_calc=no

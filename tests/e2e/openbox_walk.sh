@@ -56,12 +56,16 @@ covered=$((right > left ? right - left : 0))
 [[ $covered -lt $((C_WIDTH / 2)) ]] ||
   fail "the help window ($H_X,$H_Y ${H_WIDTH}x$H_HEIGHT) covers $covered of the converter's $C_WIDTH columns"
 
+# From the converter, Ctrl+R; the question it asks is then minimised.
+minimised_reset_question() {
+  focus "$window" || fail "the converter did not take the keyboard back"
+  xdotool key ctrl+r
+  until_true 10 shows '^Confirm$' 1 || fail "Ctrl+R asked nothing"
+  xdotool windowminimize "$(xdotool search --onlyvisible --name '^Confirm$' | head -n1)"
+}
+
 # --- the reset question minimised while the help is open --------------------
-focus "$window" || fail "the converter did not take the keyboard back"
-xdotool key ctrl+r
-until_true 10 shows '^Confirm$' 1 || fail "Ctrl+R asked nothing"
-box=$(xdotool search --onlyvisible --name '^Confirm$' | head -n1)
-xdotool windowminimize "$box"
+minimised_reset_question
 # Openbox takes the converter down with its box and hands the focus to the
 # help window: the box comes back, and the converter with it.
 until_true 10 both_up || fail "the minimised question did not come back ($(visible '^Unitora 32$') converter, $(visible '^Confirm$') question)"
@@ -72,11 +76,7 @@ xdotool key Escape
 until_true 10 shows '^Unitora Help$' 0 || fail "the help window did not close"
 
 # --- with no other window: down together, back together ---------------------
-focus "$window" || fail "the converter did not take the keyboard back"
-xdotool key ctrl+r
-until_true 10 shows '^Confirm$' 1 || fail "Ctrl+R asked nothing"
-box=$(xdotool search --onlyvisible --name '^Confirm$' | head -n1)
-xdotool windowminimize "$box"
+minimised_reset_question
 until_true 10 both_down || fail "the question went down alone"
 sleep 2
 both_down || fail "the question came back by itself"

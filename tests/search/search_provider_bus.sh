@@ -70,17 +70,12 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 expect() { [[ $2 == "$3" ]] || fail "$1: expected [$3], got [$2]"; }
 
-ini=$(echo "$prefix"/share/gnome-shell/search-providers/*.ini)
-runner=$(echo "$prefix"/share/krunner/dbusplugins/*.desktop)
-key() { sed -n "s/^$2=//p" "$1"; }
-name=$(key "$ini" BusName)
-gnome_path=$(key "$ini" ObjectPath)
-krunner_path=$(key "$runner" X-Plasma-DBusRunner-Path)
-expect "KRunner and GNOME Shell name one service" "$(key "$runner" X-Plasma-DBusRunner-Service)" "$name"
+installed_provider "$prefix"
+expect "KRunner and GNOME Shell name one service" "$(launcher_key "$provider_runner" X-Plasma-DBusRunner-Service)" "$name"
 expect "the provider's desktop entry is installed" \
-  "$(ls "$prefix/share/applications/$(key "$ini" DesktopId)" 2>/dev/null)" \
-  "$prefix/share/applications/$(key "$ini" DesktopId)"
-grep -q '^NoDisplay=true' "$prefix/share/applications/$(key "$ini" DesktopId)" \
+  "$(ls "$prefix/share/applications/$(launcher_key "$provider_ini" DesktopId)" 2>/dev/null)" \
+  "$prefix/share/applications/$(launcher_key "$provider_ini" DesktopId)"
+grep -q '^NoDisplay=true' "$prefix/share/applications/$(launcher_key "$provider_ini" DesktopId)" \
   && fail "the desktop entry the Shell needs is hidden"
 
 krunner() { gdbus call --session --dest "$name" --object-path "$krunner_path" --method "org.kde.krunner1.$1" "${@:2}"; }

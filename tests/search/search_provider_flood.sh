@@ -55,11 +55,7 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 expect() { [[ $2 == "$3" ]] || fail "$1: expected [$3], got [$2]"; }
 
-key() { sed -n "s/^$2=//p" "$1"; }
-ini=$(echo "$prefix"/share/gnome-shell/search-providers/*.ini)
-name=$(key "$ini" BusName)
-gnome_path=$(key "$ini" ObjectPath)
-krunner_path=$(key "$(echo "$prefix"/share/krunner/dbusplugins/*.desktop)" X-Plasma-DBusRunner-Path)
+installed_provider "$prefix"
 call() { "$flood" "$name" "$krunner_path" "$gnome_path" "$@"; }
 gnome() { gdbus call --session --dest "$name" --object-path "$gnome_path" --method "org.gnome.Shell.SearchProvider2.$1" "${@:2}"; }
 log=$work/window.log

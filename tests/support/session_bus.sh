@@ -49,3 +49,19 @@ start_private_bus() {
   [[ -n $address && -n $bus_pid ]] || return 1
   export DBUS_SESSION_BUS_ADDRESS=$address
 }
+
+# launcher_key FILE KEY: the value of KEY in a launcher's file (an .ini or a
+# .desktop file), as the launcher reads it.
+launcher_key() { sed -n "s/^$2=//p" "$1"; }
+
+# installed_provider PREFIX: the search provider as the launcher files of an
+# install under PREFIX name it. Sets provider_ini and provider_runner (GNOME
+# Shell's and KRunner's file), name (the bus name), gnome_path and
+# krunner_path (the two object paths).
+installed_provider() {
+  provider_ini=$(echo "$1"/share/gnome-shell/search-providers/*.ini)
+  provider_runner=$(echo "$1"/share/krunner/dbusplugins/*.desktop)
+  name=$(launcher_key "$provider_ini" BusName)
+  gnome_path=$(launcher_key "$provider_ini" ObjectPath)
+  krunner_path=$(launcher_key "$provider_runner" X-Plasma-DBusRunner-Path)
+}
