@@ -215,10 +215,19 @@ UnitNote NoteOf(int category, int unit) {
     return {};
 }
 
-EverydayUnits EverydayUnitsOf(int category) {
-    if (category < 0 || category >= CategoryCount) return {};
-    const EverydayRow& row = Everyday[category];
-    return {Indexes(CategoryTables[category], row.metric), Indexes(CategoryTables[category], row.customary)};
+const EverydayUnits& EverydayUnitsOf(int category) {
+    // The names are looked up once, at the first query that asks.
+    static const std::array<EverydayUnits, CategoryCount> units = [] {
+        std::array<EverydayUnits, CategoryCount> all;
+        for (const EverydayRow& row : Everyday)
+            all[static_cast<std::size_t>(row.category)] = {
+                Indexes(CategoryTables[row.category], row.metric),
+                Indexes(CategoryTables[row.category], row.customary)};
+        return all;
+    }();
+    static const EverydayUnits none;
+    if (category < 0 || category >= CategoryCount) return none;
+    return units[static_cast<std::size_t>(category)];
 }
 
 std::string_view CategoryName(int category) {

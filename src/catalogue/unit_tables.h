@@ -144,7 +144,7 @@ struct EverydayUnits {
     std::vector<int> metric;
     std::vector<int> customary;
 };
-EverydayUnits EverydayUnitsOf(int category);
+const EverydayUnits& EverydayUnitsOf(int category);
 
 // The tables are compile-time constants: nothing fills them at start-up, and
 // the facts the conversions rely on (every ratio factor finite and positive,

@@ -107,6 +107,7 @@ struct Token {
 // not start with a number. Signs: "+", "-" and the minus sign U+2212.
 struct Value {
     std::string text;
+    long double number = 0; // what the text reads as
     std::size_t length = 0;
 };
 
@@ -164,7 +165,9 @@ Value ReadValue(std::string_view text, std::string_view mark) {
     // A mark without digits reads only before an exponent, as the value
     // box reads ".e5": zero.
     if (whole + fraction == 0 && exponent == 0) return {};
-    if (ParseNumber(value.text).ErrorPosition != 0) return {};
+    const ParsedNumber parsed = ParseNumber(value.text);
+    if (parsed.ErrorPosition != 0) return {};
+    value.number = parsed.Value;
     value.length = at;
     return value;
 }
@@ -301,7 +304,7 @@ std::vector<QueryReading> ReadQuery(std::string_view text, const QueryOptions& o
 
     if (best.unitOut >= 0) return {{best.category, best.unitIn, best.unitOut, value.text, true}};
     std::vector<QueryReading> readings;
-    for (int target : Targets(best.category, best.unitIn, ParseNumber(value.text).Value))
+    for (int target : Targets(best.category, best.unitIn, value.number))
         readings.push_back({best.category, best.unitIn, target, value.text, false});
     return readings;
 }

@@ -22,10 +22,17 @@ bool WordsOnly(std::string_view text) {
     return true;
 }
 
+// The plurals the names hold that do not end in s.
+struct Irregular {
+    std::string_view plural, singular;
+};
+constexpr Irregular Irregulars[] = {{"feet", "foot"}, {"millennia", "millennium"}};
+
 // A word that counts more than one: "miles", "feet", "BTUs", "millennia";
 // not a name that happens to end in s ("Celsius", "lux").
 bool PluralWord(std::string_view word) {
-    if (word == "feet" || word == "millennia") return true;
+    for (const Irregular& irregular : Irregulars)
+        if (word == irregular.plural) return true;
     if (word.size() < 3 || !word.ends_with('s')) return false;
     const std::string_view stem = word.substr(0, word.size() - 1);
     const bool lowerCase = word.front() >= 'a' && word.front() <= 'z';
@@ -34,22 +41,30 @@ bool PluralWord(std::string_view word) {
     return lowerCase || acronym;
 }
 
-bool HoldsPluralWord(std::string_view text) {
-    bool plural = false;
+// Calls `visit(start, end)` for each word of `text` (words end at a space
+// or a hyphen) until it returns true; whether one did.
+template <typename Visit>
+bool AnyWord(std::string_view text, Visit visit) {
     std::size_t start = 0;
     while (start <= text.size()) {
         std::size_t end = text.find_first_of(" -", start);
         if (end == std::string_view::npos) end = text.size();
-        plural = plural || PluralWord(text.substr(start, end - start));
+        if (visit(start, end)) return true;
         start = end + 1;
     }
-    return plural;
+    return false;
+}
+
+bool HoldsPluralWord(std::string_view text) {
+    return AnyWord(text, [text](std::size_t start, std::size_t end) {
+        return PluralWord(text.substr(start, end - start));
+    });
 }
 
 // The forms a plural word may have come from.
 std::vector<std::string> Singulars(std::string_view word) {
-    if (word == "feet") return {"foot"};
-    if (word == "millennia") return {"millennium"};
+    for (const Irregular& irregular : Irregulars)
+        if (word == irregular.plural) return {std::string(irregular.singular)};
     std::vector<std::string> forms;
     if (!word.ends_with('s')) return forms;
     const std::string_view stem = word.substr(0, word.size() - 1);
@@ -68,22 +83,22 @@ bool NamesUnit(std::string_view text, int category, int unit) {
 // The plural with its plural word made singular, where that is a name the
 // catalogue lists for the same unit.
 std::string SingularOf(std::string_view plural, int category, int unit) {
-    std::size_t start = 0;
-    while (start <= plural.size()) {
-        std::size_t end = plural.find_first_of(" -", start);
-        if (end == std::string_view::npos) end = plural.size();
+    std::string found;
+    AnyWord(plural, [&](std::size_t start, std::size_t end) {
         const std::string_view word = plural.substr(start, end - start);
-        if (PluralWord(word)) {
-            for (const std::string& form : Singulars(word)) {
-                std::string candidate(plural.substr(0, start));
-                candidate += form;
-                candidate += plural.substr(end);
-                if (NamesUnit(candidate, category, unit)) return candidate;
+        if (!PluralWord(word)) return false;
+        for (const std::string& form : Singulars(word)) {
+            std::string candidate(plural.substr(0, start));
+            candidate += form;
+            candidate += plural.substr(end);
+            if (NamesUnit(candidate, category, unit)) {
+                found = std::move(candidate);
+                return true;
             }
         }
-        start = end + 1;
-    }
-    return {};
+        return false;
+    });
+    return found;
 }
 
 struct Spoken {

@@ -63,8 +63,7 @@ int Main(int argc, char** argv) {
     if (positional.empty()) return UsageError("expected VALUE FROM TO");
     if (positional.size() == 3 && !HoldsValueWithUnit(positional[0], mark.Text())) {
         if (IsQuerySeparator(positional[2]) && FindUnits(positional[2]).empty())
-            return UsageError("a unit to convert to is missing after " + Quoted(positional[2]) +
-                              ", as in '5 km in mi'");
+            return MissingTargetError(positional[2]);
         return ConvertOne(args.categoryName, positional, mark, ValueSource::InputWhenDash);
     }
     return ConvertQuery(args.categoryName, positional, mark);

@@ -108,6 +108,10 @@ int UsageError(const std::string& message) {
     return ExitTrouble;
 }
 
+int MissingTargetError(std::string_view separator) {
+    return UsageError("a unit to convert to is missing after " + Quoted(separator) + ", as in '5 km in mi'");
+}
+
 int OverflowError() {
     std::fprintf(stderr, "%.*s.\n", static_cast<int>(OverflowMessage.size()), OverflowMessage.data());
     return ExitOverflow;

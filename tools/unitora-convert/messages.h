@@ -25,6 +25,10 @@ std::string UnknownCategoryMessage(std::string_view name);
 // ExitTrouble.
 int UsageError(const std::string& message);
 
+// Writes the usage error for a query that ends at `separator` ("5 km in"):
+// the unit to convert to is missing.
+int MissingTargetError(std::string_view separator);
+
 // Writes the overflow message on standard error; returns ExitOverflow.
 int OverflowError();
 

@@ -65,8 +65,7 @@ int ConvertQuery(std::string_view categoryName, const std::vector<std::string_vi
     if (shorter.size() < text.size()) {
         const auto alone = ReadQuery(shorter, {mark.Text()});
         if (!alone.empty() && !alone.front().exact)
-            return UsageError("a unit to convert to is missing after " +
-                              Quoted(text.substr(shorter.size() + 1)) + ", as in '5 km in mi'");
+            return MissingTargetError(text.substr(shorter.size() + 1));
     }
     const auto words = PlainQueryWords(text);
     if (!words) {

@@ -14,8 +14,16 @@ void ReleaseMemoryLater() {
 #ifdef __GLIBC__
     // Many small blocks freed at once stay in the heap, counted as resident,
     // until they are trimmed; the bus layer lets go of a call's arguments a
-    // moment after the call is answered.
-    QTimer::singleShot(250, QCoreApplication::instance(), [] { malloc_trim(0); });
+    // moment after the call is answered. A burst of such calls is trimmed
+    // once, after its first.
+    static QTimer* const trim = [] {
+        auto* timer = new QTimer(QCoreApplication::instance());
+        timer->setSingleShot(true);
+        timer->setInterval(250);
+        QObject::connect(timer, &QTimer::timeout, [] { malloc_trim(0); });
+        return timer;
+    }();
+    if (!trim->isActive()) trim->start();
 #endif
 }
 

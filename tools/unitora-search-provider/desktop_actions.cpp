@@ -58,6 +58,16 @@ void Clipboard::KlipperAnswered(const QDBusMessage& reply) {
         NextTool();
 }
 
+void Clipboard::ToolEnded(bool copied) {
+    toolTimeout_.stop();
+    tool_->deleteLater();
+    tool_ = nullptr;
+    if (copied)
+        Done(true);
+    else
+        NextTool();
+}
+
 // A clipboard tool reads the text on its standard input, then leaves a copy
 // of itself in the background to serve it and exits.
 void Clipboard::NextTool() {
@@ -70,20 +80,11 @@ void Clipboard::NextTool() {
         tool_->setStandardOutputFile(QProcess::nullDevice());
         tool_->setStandardErrorFile(QProcess::nullDevice());
         connect(tool_, &QProcess::finished, this, [this](int code, QProcess::ExitStatus status) {
-            toolTimeout_.stop();
-            tool_->deleteLater();
-            tool_ = nullptr;
-            if (status == QProcess::NormalExit && code == 0)
-                Done(true);
-            else
-                NextTool();
+            ToolEnded(status == QProcess::NormalExit && code == 0);
         });
         connect(tool_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
-            if (error != QProcess::FailedToStart) return; // the others end in finished()
-            toolTimeout_.stop();
-            tool_->deleteLater();
-            tool_ = nullptr;
-            NextTool();
+            // The other errors end in finished().
+            if (error == QProcess::FailedToStart) ToolEnded(false);
         });
         toolTimeout_.start();
         tool_->start(path, tool.arguments);

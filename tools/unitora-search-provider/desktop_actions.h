@@ -41,6 +41,8 @@ private:
     void Begin();
     void KlipperAnswered(const QDBusMessage& reply);
     void NextTool();
+    // The running tool ended: the copy is done, or the next tool is tried.
+    void ToolEnded(bool copied);
     void Done(bool copied);
 
     QDBusConnection bus_;

@@ -47,11 +47,10 @@ Command WindowCommand(const QString& query) {
     return {program, {QStringLiteral("--query=") + query}};
 }
 
-WindowLauncher::WindowLauncher(QDBusConnection bus, QObject* parent)
-    : QObject(parent),
-      bus_(std::move(bus)),
-      watcher_(new QDBusServiceWatcher(WindowName, bus_, QDBusServiceWatcher::WatchForRegistration, this)) {
-    connect(watcher_, &QDBusServiceWatcher::serviceRegistered, this, [this] {
+WindowLauncher::WindowLauncher(QDBusConnection bus, QObject* parent) : QObject(parent), bus_(std::move(bus)) {
+    auto* watcher =
+        new QDBusServiceWatcher(WindowName, bus_, QDBusServiceWatcher::WatchForRegistration, this);
+    connect(watcher, &QDBusServiceWatcher::serviceRegistered, this, [this] {
         // Whoever took the name (the process started here, or a window a
         // person started meanwhile, to which that process then hands its
         // query) takes the waiting queries.

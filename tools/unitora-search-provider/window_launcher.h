@@ -26,7 +26,6 @@
 #include <memory>
 
 class QSocketNotifier;
-class QDBusServiceWatcher;
 
 namespace unitora::search {
 
@@ -64,7 +63,6 @@ private:
     void Drop(const QString& query, const char* why);
 
     QDBusConnection bus_;
-    QDBusServiceWatcher* watcher_;
     std::deque<QString> waiting_;
     bool calling_ = false;
     // The window process started here that has not yet taken the name.
