@@ -27,12 +27,10 @@ if [[ ${1:-} != inside ]]; then
   export work=$(mktemp -d)
   trap 'rm -rf "$work"' EXIT
   export prefix=$work/usr
-  cmake --install "$build" --prefix "$prefix" --component search >/dev/null || exit 1
+  stage_install "$build" "$prefix" search || exit 1
   # The window's names on the bus, from the header that states them.
   header=$here/../../src/ui/app/window_service.h
-  export window_name=$(sed -n 's/.*WindowServiceName\[\] = "\([^"]*\)".*/\1/p' "$header")
-  export window_path=$(sed -n 's/.*WindowObjectPath\[\] = "\([^"]*\)".*/\1/p' "$header")
-  export window_iface=$(sed -n 's/.*Q_CLASSINFO("D-Bus Interface", "\([^"]*\)").*/\1/p' "$header")
+  window_bus_names "$header" || { echo "the window's names are not found in $header" >&2; exit 2; }
   mkdir -p "$prefix/bin"
   printf '#!/bin/sh\nexec "%s" "%s" "%s" "%s" "%s" "$@"\n' "$fake" "$work/window.log" \
     "$window_name" "$window_path" "$window_iface" >"$prefix/bin/unitora"

@@ -23,10 +23,7 @@ if [[ ${1:-} != inside ]]; then
   export work=$(mktemp -d)
   trap 'rm -rf "$work"' EXIT
   export prefix=$work/usr
-  for component in search desktop; do
-    cmake --install "$build" --prefix "$prefix" --component "$component" >/dev/null \
-      || { echo "FAIL: installing the $component component"; exit 1; }
-  done
+  stage_install "$build" "$prefix" search desktop || exit 1
 
   # The window, as the stand-in that records how it was started.
   mkdir -p "$prefix/bin" "$work/bin"

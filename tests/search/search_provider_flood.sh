@@ -29,15 +29,10 @@ if [[ ${1:-} != inside ]]; then
   export work=$(mktemp -d)
   trap 'rm -rf "$work"' EXIT
   export prefix=$work/usr
-  cmake --install "$build" --prefix "$prefix" --component search >/dev/null \
-    || { echo "FAIL: installing the search component"; exit 1; }
+  stage_install "$build" "$prefix" search || exit 1
   # The window's names on the bus, from the header of the window that owns them.
   header=$(dirname "${BASH_SOURCE[0]}")/../../src/ui/app/window_service.h
-  export window_name=$(sed -n 's/.*WindowServiceName\[\] = "\([^"]*\)".*/\1/p' "$header")
-  export window_path=$(sed -n 's/.*WindowObjectPath\[\] = "\([^"]*\)".*/\1/p' "$header")
-  export window_iface=$(sed -n 's/.*Q_CLASSINFO("D-Bus Interface", "\([^"]*\)").*/\1/p' "$header")
-  [[ -n $window_name && -n $window_path && -n $window_iface ]] \
-    || { echo "FAIL: the window's names are not found in $header"; exit 1; }
+  window_bus_names "$header" || { echo "FAIL: the window's names are not found in $header"; exit 1; }
   # A clipboard tool that takes a second and a half, first on PATH under an X
   # display.
   mkdir -p "$work/bin"

@@ -65,3 +65,25 @@ installed_provider() {
   gnome_path=$(launcher_key "$provider_ini" ObjectPath)
   krunner_path=$(launcher_key "$provider_runner" X-Plasma-DBusRunner-Path)
 }
+
+# stage_install BUILD PREFIX COMPONENT...: installs those components of the
+# build under PREFIX, as a package would; says which one failed.
+stage_install() {
+  local build=$1 prefix=$2 component
+  shift 2
+  for component in "$@"; do
+    cmake --install "$build" --prefix "$prefix" --component "$component" >/dev/null \
+      || { echo "FAIL: installing the $component component"; return 1; }
+  done
+}
+
+# window_bus_names HEADER: the window's bus name, object path and interface
+# as the header of the window's bus object states them; sets and exports
+# window_name, window_path and window_iface, or returns 1.
+window_bus_names() {
+  export window_name window_path window_iface
+  window_name=$(sed -n 's/.*WindowServiceName\[\] = "\([^"]*\)".*/\1/p' "$1")
+  window_path=$(sed -n 's/.*WindowObjectPath\[\] = "\([^"]*\)".*/\1/p' "$1")
+  window_iface=$(sed -n 's/.*Q_CLASSINFO("D-Bus Interface", "\([^"]*\)").*/\1/p' "$1")
+  [[ -n $window_name && -n $window_path && -n $window_iface ]]
+}
